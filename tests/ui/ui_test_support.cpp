@@ -1,0 +1,65 @@
+#include "ui_test_support.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <wx/app.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "fixture_api.h"
+#include "host/library.h"
+
+namespace uitest {
+
+void Pump(int passes) {
+    for (int i = 0; i < passes; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+}
+
+ShellFolder::ShellFolder(const std::vector<FixtureSpec>& modules) {
+    char pattern[] = "/tmp/ossiant-ui-XXXXXX";
+    root_ = mkdtemp(pattern);
+    std::filesystem::create_directories(root_ / "Modules");
+    std::filesystem::create_directories(root_ / "config");
+    for (const FixtureSpec& spec : modules) {
+        std::filesystem::path target = root_ / "Modules" / spec.file;
+        std::filesystem::create_directories(target.parent_path());
+        std::filesystem::copy_file(FIXTURE_MODULE_PATH, target);
+        std::ofstream(target.string() + ".steer") << spec.steer;
+    }
+}
+
+ShellFolder::~ShellFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+}
+
+void ShellFolder::Load(ossiant::ShellSession& session) const {
+    session.executableDirectory = root_.string();
+    session.optionsPath = optionsPath();
+    ossiant::DiscoverModules((root_ / "Modules").string(), session.modules, [](const ossiant::TestModule&) {});
+    ossiant::GroupTests(session.modules, session.categories);
+}
+
+std::string CallLog(const ossiant::TestModule& module) {
+    auto log = reinterpret_cast<FixtureCallLogFn>(host::LibrarySymbol(module.library, FIXTURE_EXPORT_CALL_LOG));
+    return log ? std::string(log()) : std::string("<no call log>");
+}
+
+void ClearCallLog(const ossiant::TestModule& module) {
+    auto clear = reinterpret_cast<FixtureClearCallLogFn>(host::LibrarySymbol(module.library, FIXTURE_EXPORT_CLEAR_CALL_LOG));
+    if (clear) clear();
+}
+
+const ossiant::TestModule* FindModule(const ossiant::ShellSession& session, const std::string& testName) {
+    for (const ossiant::TestModule& module : session.modules) {
+        if (std::strncmp(module.about->testName, testName.c_str(), sizeof(module.about->testName)) == 0) return &module;
+    }
+    return nullptr;
+}
+
+}  // namespace uitest
