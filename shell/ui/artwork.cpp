@@ -9,13 +9,14 @@
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <numbers>
 
 #include <wx/brush.h>
 #include <wx/colour.h>
 #include <wx/font.h>
 #include <wx/graphics.h>
-#include <wx/pen.h>
 #include <wx/image.h>
+#include <wx/pen.h>
 #include <wx/string.h>
 
 namespace ossiant {
@@ -142,7 +143,7 @@ void DrawGem(wxGraphicsContext& gc, double cx, double cy, double r, double outli
     static const std::uint32_t kFacet[6] = {0x7FE6DD, 0x2AA7B4, 0x145F8A, 0x0E3C68, 0x1E84A0, 0xC9FBF5};
     Pt corner[6];
     for (int i = 0; i < 6; ++i) {
-        const double a = (-90.0 + 60.0 * i) * M_PI / 180.0;
+        const double a = (-90.0 + 60.0 * i) * std::numbers::pi / 180.0;
         corner[i] = {cx + r * std::cos(a), cy + r * std::sin(a)};
     }
     NoPen(gc);
@@ -177,8 +178,8 @@ void DrawRayFan(wxGraphicsContext& gc, Pt origin, double from, double to, int ra
     SolidBrush(gc, colour);
     const double step = (to - from) / rays;
     for (int i = 0; i < rays; i += 2) {
-        const double a = (from + step * i) * M_PI / 180.0;
-        const double b = (from + step * (i + 1)) * M_PI / 180.0;
+        const double a = (from + step * i) * std::numbers::pi / 180.0;
+        const double b = (from + step * (i + 1)) * std::numbers::pi / 180.0;
         gc.FillPath(Polygon(gc, {origin,
                                  {origin.x + length * std::cos(a), origin.y + length * std::sin(a)},
                                  {origin.x + length * std::cos(b), origin.y + length * std::sin(b)}}));
@@ -393,7 +394,7 @@ void DrawHeaderStrip(wxGraphicsContext& gc, double w, double h, const wxString& 
 
     const double room = w - pad - (cube ? pad * 2 + cubeR * 2 : pad);
     if (room < 1) return;
-    const wxFont font = FitFont(gc, title, h * 0.56, room, true);
+    const wxFont font = FitFont(gc, title, h * 0.6, room, true);
     const Extent e = Measure(gc, title, font);
     const double shadow = std::max(1.0, std::round(h / 24));
     ShadowText(gc, title, font, pad, std::round((h - e.height) / 2), Rgb(0xFFFFFF), shadow);

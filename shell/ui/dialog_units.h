@@ -1,5 +1,5 @@
 // Layout in dialog units, as the shell's dialogs are designed. Every
-// dialog uses the same 8-point sans-serif font, so one unit has the same
+// dialog uses the same small sans-serif font, so one unit has the same
 // size everywhere.
 #pragma once
 

@@ -1,6 +1,6 @@
 #include "item_info_panel.h"
 
-#include <wx/statbmp.h>
+#include <wx/generic/statbmpg.h>
 #include <wx/statbox.h>
 
 #include "artwork.h"
@@ -52,7 +52,7 @@ CItemInfoPanel::CItemInfoPanel(wxWindow* parent, const TreeItemTag* currentItem)
     SetSize(DluSize(this, 275, 257));
 
     wxSize bannerSize = DluSize(this, 261, 38);
-    new wxStaticBitmap(this, wxID_ANY, ShellBitmap(IDB_PANEL_BANNER, bannerSize), DluPoint(this, 7, 4), bannerSize);
+    new wxGenericStaticBitmap(this, wxID_ANY, ShellBitmap(IDB_PANEL_BANNER, bannerSize), DluPoint(this, 7, 4), bannerSize);
 
     new wxStaticBox(this, wxID_ANY, "About D3D Ossiant", DluPoint(this, 7, 48), DluSize(this, 261, 124));
     new wxStaticText(this, wxID_ANY, ProductVersionText(), DluPoint(this, 15, 62));

@@ -2,7 +2,7 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
-#include <wx/statbmp.h>
+#include <wx/generic/statbmpg.h>
 
 #include "artwork.h"
 #include "core/catalogue_tree.h"
@@ -130,7 +130,7 @@ void CMainDialog::CreateControls() {
 
     for (const HeaderSpec& header : kHeaders) {
         wxSize size = DluSize(this, header.width, header.height);
-        new wxStaticBitmap(this, wxID_ANY, ShellBitmap(header.picture, size), DluPoint(this, header.x, header.y), size);
+        new wxGenericStaticBitmap(this, wxID_ANY, ShellBitmap(header.picture, size), DluPoint(this, header.x, header.y), size);
     }
 
     catalogueTree_ = new wxTreeCtrl(this, IDC_CATALOGUE_TREE, DluPoint(this, 7, 23), DluSize(this, 224, 126), kTreeStyle);

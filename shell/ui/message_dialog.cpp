@@ -1,7 +1,7 @@
 #include "message_dialog.h"
 
 #include <wx/button.h>
-#include <wx/statbmp.h>
+#include <wx/generic/statbmpg.h>
 
 #include "artwork.h"
 #include "dialog_units.h"
@@ -14,7 +14,7 @@ CMessageDialog::CMessageDialog(bool continueEnabled, const wxString& message, wx
     SetClientSize(DluSize(this, 275, 223));
 
     wxSize headerSize = DluSize(this, 261, 60);
-    new wxStaticBitmap(this, wxID_ANY, ShellBitmap(IDB_MESSAGE_HEADER, headerSize), DluPoint(this, 7, 7), headerSize);
+    new wxGenericStaticBitmap(this, wxID_ANY, ShellBitmap(IDB_MESSAGE_HEADER, headerSize), DluPoint(this, 7, 7), headerSize);
     text_ = new wxTextCtrl(this, IDC_MESSAGE_TEXT, message, DluPoint(this, 7, 74), DluSize(this, 261, 120),
                            wxTE_MULTILINE | wxTE_READONLY | wxTE_WORDWRAP);
 

@@ -1,7 +1,7 @@
 #include "options_dialog.h"
 
 #include <wx/button.h>
-#include <wx/statbmp.h>
+#include <wx/generic/statbmpg.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
@@ -29,7 +29,7 @@ COptionsDialog::COptionsDialog(wxWindow* parent, ShellOptions& options, std::str
     SetClientSize(DluSize(this, 274, 209));
 
     wxSize headerSize = DluSize(this, 260, 30);
-    new wxStaticBitmap(this, wxID_ANY, ShellBitmap(IDB_OPTIONS_HEADER, headerSize), DluPoint(this, 7, 7), headerSize);
+    new wxGenericStaticBitmap(this, wxID_ANY, ShellBitmap(IDB_OPTIONS_HEADER, headerSize), DluPoint(this, 7, 7), headerSize);
 
     new wxStaticBox(this, wxID_ANY, "File formats", DluPoint(this, 7, 44), DluSize(this, 260, 64));
     new wxStaticText(this, wxID_ANY, "Save results as:", DluPoint(this, 15, 58));

@@ -29,6 +29,7 @@ bool CShellApp::OnInit() {
 }
 
 bool CShellApp::StartUp(const std::string& commandLineText, const std::string& executableDirectory) {
+    session_ = ShellSession{};
     session_.executableDirectory = executableDirectory;
     SplitCommandLine(commandLineText.c_str(), session_.commandLine);
 

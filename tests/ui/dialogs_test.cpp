@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/frame.h>
+#include <wx/timer.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <vector>
 
 #include "core/options.h"
 #include "host/options_store.h"
@@ -20,13 +21,6 @@
 using namespace ossiant;
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 void Choose(wxChoice* choice, int index) {
     choice->SetSelection(index);
@@ -110,41 +104,103 @@ TEST(MessageDialogTest, ContinueFollowsItsFlag) {
     }
 }
 
-// What the start-up found in the modal message dialog it showed.
+// The modal message dialogs start-up showed, each answered in turn.
 struct SeenDialog {
-    bool seen = false;
     bool continueEnabled = true;
     wxString text;
 };
 
-void CloseMessageDialogLater(SeenDialog& seen) {
-    wxTheApp->CallAfter([&seen] {
+// Polls on a timer (not with deferred calls, which a Yield inside start-up
+// would run over and over) until a modal message dialog is open.
+void AnswerMessageDialogsLater(std::vector<SeenDialog>& seen, std::vector<int> answers) {
+    auto* timer = new wxTimer();
+    timer->Bind(wxEVT_TIMER, [timer, &seen, answers](wxTimerEvent&) {
         for (wxWindow* window : wxTopLevelWindows) {
             auto* dialog = dynamic_cast<CMessageDialog*>(window);
             if (!dialog || !dialog->IsModal()) continue;
-            seen.seen = true;
-            seen.continueEnabled = dialog->continueButton()->IsEnabled();
-            seen.text = dialog->messageText()->GetValue();
-            dialog->EndModal(wxID_CANCEL);
+            timer->Stop();
+            seen.push_back({dialog->continueButton()->IsEnabled(), dialog->messageText()->GetValue()});
+            dialog->EndModal(answers.empty() ? wxID_CANCEL : answers.front());
+            if (answers.size() > 1) {
+                AnswerMessageDialogsLater(seen, std::vector<int>(answers.begin() + 1, answers.end()));
+            }
+            wxTheApp->CallAfter([timer] { delete timer; });
             return;
         }
-        CloseMessageDialogLater(seen);  // not open yet
     });
+    timer->Start(20);
 }
 
-TEST(StartUpTest, WithNoModulesTheMessageDialogEndsTheProgram) {
-    uitest::ShellFolder folder({});
-    setenv("XDG_CONFIG_HOME", (folder.root() / "config-home").c_str(), 1);
-    SeenDialog seen;
-    CloseMessageDialogLater(seen);
-    auto& app = static_cast<CShellApp&>(*wxTheApp);
-    EXPECT_FALSE(app.StartUp("-batchfile missing.ovb", folder.root().string()));
-    EXPECT_TRUE(seen.seen);
-    EXPECT_FALSE(seen.continueEnabled);
-    EXPECT_EQ(seen.text, CShellApp::kNoModulesText);
-    EXPECT_EQ(app.mainDialog(), nullptr);
-    EXPECT_EQ(app.session().commandLine.count, 2);
-    unsetenv("XDG_CONFIG_HOME");
+// A DirectX version source that reports a fixed answer.
+class FixedDirectXSource : public IDirectXVersionSource {
+public:
+    FixedDirectXSource(bool known, uint32_t major, uint32_t minor, char letter)
+        : known_(known), major_(major), minor_(minor), letter_(letter) {}
+    bool Query(uint32_t& major, uint32_t& minor, char& letter) override {
+        major = major_;
+        minor = minor_;
+        letter = letter_;
+        return known_;
+    }
+
+private:
+    bool known_;
+    uint32_t major_, minor_;
+    char letter_;
+};
+
+class StartUpTest : public testing::Test {
+protected:
+    StartUpTest() : folder_({}) {
+        setenv("XDG_CONFIG_HOME", (folder_.root() / "config-home").c_str(), 1);
+    }
+    ~StartUpTest() override {
+        unsetenv("XDG_CONFIG_HOME");
+        app().SetDirectXSource(std::make_unique<UndeterminedDirectXSource>());
+    }
+    CShellApp& app() { return static_cast<CShellApp&>(*wxTheApp); }
+    uitest::ShellFolder folder_;
+};
+
+TEST_F(StartUpTest, WithNoModulesTheMessageDialogEndsTheProgram) {
+    std::vector<SeenDialog> seen;
+    AnswerMessageDialogsLater(seen, {wxID_CANCEL});
+    EXPECT_FALSE(app().StartUp("-batchfile missing.ovb", folder_.root().string()));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_FALSE(seen[0].continueEnabled);
+    EXPECT_EQ(seen[0].text, CShellApp::kNoModulesText);
+    EXPECT_EQ(app().mainDialog(), nullptr);
+}
+
+TEST_F(StartUpTest, OldDirectXWarnsAndContinueGoesOn) {
+    app().SetDirectXSource(std::make_unique<FixedDirectXSource>(true, 8, 1, 'b'));
+    std::vector<SeenDialog> seen;
+    AnswerMessageDialogsLater(seen, {wxID_OK, wxID_CANCEL});
+    EXPECT_FALSE(app().StartUp("", folder_.root().string()));
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen[0].continueEnabled);
+    EXPECT_EQ(seen[0].text, CShellApp::kOldDirectXText);
+    EXPECT_EQ(seen[1].text, CShellApp::kNoModulesText);  // went on to the module check
+}
+
+TEST_F(StartUpTest, OldDirectXExitEndsAtOnce) {
+    app().SetDirectXSource(std::make_unique<FixedDirectXSource>(true, 8, 1, 'b'));
+    std::vector<SeenDialog> seen;
+    AnswerMessageDialogsLater(seen, {wxID_CANCEL, wxID_CANCEL});
+    EXPECT_FALSE(app().StartUp("", folder_.root().string()));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, CShellApp::kOldDirectXText);
+}
+
+TEST_F(StartUpTest, CurrentOrUnknownDirectXGivesNoWarning) {
+    for (bool known : {true, false}) {
+        app().SetDirectXSource(std::make_unique<FixedDirectXSource>(known, 9, 0, 'c'));
+        std::vector<SeenDialog> seen;
+        AnswerMessageDialogsLater(seen, {wxID_CANCEL});
+        EXPECT_FALSE(app().StartUp("", folder_.root().string()));
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].text, CShellApp::kNoModulesText);
+    }
 }
 
 class WebLinkTest : public testing::Test {

@@ -152,7 +152,9 @@ TEST_F(MainDialogTest, ControlsCarryTheirTextsAndToolTips) {
     for (const Case& c : cases) {
         wxWindow* control = dialog_->FindWindow(c.id);
         ASSERT_NE(control, nullptr) << c.id;
-        if (c.label) EXPECT_EQ(control->GetLabel(), c.label) << c.id;
+        if (c.label) {
+            EXPECT_EQ(control->GetLabel(), c.label) << c.id;
+        }
         EXPECT_EQ(control->GetToolTipText(), c.tip) << c.id;
     }
 }

@@ -2,6 +2,7 @@
 // display (the test command provides a virtual one).
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/image.h>
 #include <wx/init.h>
 
 #include "shell_app.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "cannot start wxWidgets: is there a display?\n");
         return 1;
     }
+    wxInitAllImageHandlers();
     int result = RUN_ALL_TESTS();
     wxEntryCleanup();
     return result;
