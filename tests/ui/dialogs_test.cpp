@@ -15,6 +15,7 @@
 #include "message_dialog.h"
 #include "options_dialog.h"
 #include "shell_app.h"
+#include "splash_dialog.h"
 #include "ui_test_support.h"
 #include "web_link.h"
 
@@ -293,6 +294,26 @@ TEST_F(WebLinkTest, LinkWithoutTargetOpensItsOwnText) {
     link->Click();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], "https://example.org/plain");
+}
+
+// Pictures of the smaller windows, for people to look at.
+TEST(ScreenshotTest, SplashOptionsAndMessageWindowsReachTheScreenPainted) {
+    auto* splash = new CSplashDialog();
+    splash->ShowNow();
+    EXPECT_GT(uitest::CaptureWindow(splash, "splash"), 50);
+    splash->Destroy();
+
+    ShellOptions options;
+    auto* dialog = new COptionsDialog(nullptr, options, "/nonexistent/Options");
+    dialog->Show();
+    EXPECT_GT(uitest::CaptureWindow(dialog, "options_dialog"), 50);
+    dialog->Destroy();
+
+    auto* message = new CMessageDialog(false, CShellApp::kNoModulesText);
+    message->Show();
+    EXPECT_GT(uitest::CaptureWindow(message, "message_dialog"), 50);
+    message->Destroy();
+    uitest::Pump(3);
 }
 
 }  // namespace

@@ -3,10 +3,7 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -244,33 +241,11 @@ TEST_F(MainDialogTest, ClickOnTheSelectedTestShowsItsSettingsAgain) {
 
 namespace {
 
-// Takes a picture of the main window on the test display, for people to
-// look at, and checks that the window really reached the screen.
+// A picture of the main window for people to look at; it must have
+// reached the screen painted.
 TEST_F(MainDialogTest, ScreenshotOfTheMainWindow) {
     Select("D3D Ossiant");
-    dialog_->Raise();
-    uitest::Pump(20);
-
-    std::filesystem::create_directories(OSSIANT_SCREENSHOT_DIR);
-    std::string full = std::string(OSSIANT_SCREENSHOT_DIR) + "/screen.png";
-    std::string shot = std::string(OSSIANT_SCREENSHOT_DIR) + "/main_window.png";
-    std::string command = "import -window root '" + full + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-
-    wxImage screen(full, wxBITMAP_TYPE_PNG);
-    ASSERT_TRUE(screen.IsOk());
-    wxRect rect = dialog_->GetScreenRect().Intersect(wxRect(0, 0, screen.GetWidth(), screen.GetHeight()));
-    ASSERT_FALSE(rect.IsEmpty());
-    wxImage window = screen.GetSubImage(rect);
-    ASSERT_TRUE(window.SaveFile(shot, wxBITMAP_TYPE_PNG));
-
-    // A blank or unpainted window has one or two colours; ours has many.
-    std::set<uint32_t> colours;
-    const unsigned char* data = window.GetData();
-    for (int i = 0; i < window.GetWidth() * window.GetHeight(); ++i, data += 3) {
-        colours.insert((uint32_t(data[0]) << 16) | (uint32_t(data[1]) << 8) | data[2]);
-    }
-    EXPECT_GT(colours.size(), 50u);
+    EXPECT_GT(uitest::CaptureWindow(dialog_, "main_window"), 50);
 }
 
 }  // namespace

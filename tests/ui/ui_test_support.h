@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <wx/window.h>
+
 #include "core/shell_session.h"
 
 namespace uitest {
@@ -37,6 +39,11 @@ private:
 // The call log of the fixture module behind `module`.
 std::string CallLog(const ossiant::TestModule& module);
 void ClearCallLog(const ossiant::TestModule& module);
+
+// Takes a picture of `window` as it is on the test display, saves it as
+// "<screenshot folder>/<name>.png" and returns the number of distinct colours
+// in it (a blank or unpainted window has one or two); -1 if no picture.
+int CaptureWindow(wxWindow* window, const std::string& name);
 
 // The module whose test is named `testName`, or null.
 const ossiant::TestModule* FindModule(const ossiant::ShellSession& session, const std::string& testName);
