@@ -18,9 +18,15 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   "$1" "${@:2}" &
   pid=$!
   for _ in $(seq 1 100); do
-    names=$(xwininfo -root -tree 2>/dev/null | grep -oE "\"(D3D Ossiant[^\"]*|Ossiant)\"" | sort -u || true)
-    if [[ -n "$names" ]]; then
-      echo "The shell came up; its windows: $(echo $names | tr "\n" " ")"
+    tree=$(xwininfo -root -tree 2>/dev/null || true)
+    if grep -q "\"D3D Ossiant 1.0 - Ossiant Gathering\"" <<<"$tree"; then
+      echo "The shell came up: its main window is open."
+      kill $pid 2>/dev/null || true
+      wait $pid 2>/dev/null || true
+      exit 0
+    fi
+    if grep -q "\"Ossiant\"" <<<"$tree"; then
+      echo "The shell came up and shows its message window (with no test module in Modules it has nothing to list)."
       kill $pid 2>/dev/null || true
       wait $pid 2>/dev/null || true
       exit 0
