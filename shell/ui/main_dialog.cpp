@@ -15,13 +15,6 @@
 namespace ossiant {
 namespace {
 
-// The tag carried by every tree item; owned by the item.
-class TagData : public wxTreeItemData {
-public:
-    explicit TagData(const TreeItemTag& tag) : tag(tag) {}
-    TreeItemTag tag;
-};
-
 struct ButtonSpec {
     int id;
     const char* text;
@@ -107,6 +100,7 @@ CMainDialog::CMainDialog(ShellSession& session)
     FillCatalogueTree();
     CreateBatchImages();
     SyncControlStates();
+    BindBatchHandlers();
     LoadStartupBatch();
 
     Bind(wxEVT_CLOSE_WINDOW, &CMainDialog::OnClose, this);
@@ -137,6 +131,7 @@ void CMainDialog::CreateControls() {
     batchTree_ = new wxTreeCtrl(this, IDC_BATCH_TREE, DluPoint(this, 7, 173), DluSize(this, 224, 125), kTreeStyle);
     catalogueTree_->AddRoot(wxEmptyString);
     batchTree_->AddRoot(wxEmptyString);
+    batchView_ = std::make_unique<CBatchTreeView>(batchTree_);
     controls_[IDC_CATALOGUE_TREE] = catalogueTree_;
     controls_[IDC_BATCH_TREE] = batchTree_;
 
@@ -174,13 +169,8 @@ void CMainDialog::FillCatalogueTree() {
     if (!plan.empty()) ApplyAction(MainAction::CatalogueFilled);
 
     auto insert = [this](auto& self, const wxTreeItemId& parent, const CatalogueTreeItem& item) -> void {
-        wxTreeItemId id = catalogueTree_->AppendItem(parent, wxString::FromUTF8(item.text), item.image, item.image,
-                                                     new TagData(item.tag));
-        if (!id.IsOk()) {
-            // Not valid UTF-8: show the bytes as Latin-1 rather than nothing.
-            id = catalogueTree_->AppendItem(parent, wxString(item.text.c_str(), wxConvISO8859_1), item.image,
-                                            item.image, new TagData(item.tag));
-        }
+        wxTreeItemId id =
+            catalogueTree_->AppendItem(parent, TreeText(item.text), item.image, item.image, new TagData(item.tag));
         for (const CatalogueTreeItem& child : item.children) self(self, id, child);
         if (item.expanded) catalogueTree_->Expand(id);
     };
@@ -193,9 +183,8 @@ void CMainDialog::CreateBatchImages() {
 }
 
 void CMainDialog::LoadStartupBatch() {
-    // The start-up batch is located now; reading it into the batch tree is
-    // the batch model's job.
     session_.startupBatchPath = StartupBatchPath(session_.commandLine, session_.executableDirectory);
+    if (!session_.startupBatchPath.empty()) LoadBatch(session_.startupBatchPath);
 }
 
 AreaRect CMainDialog::SettingsArea() const {
@@ -231,6 +220,7 @@ void CMainDialog::OnCatalogueSelection() {
 
     if (tag->kind == TagKind::Test) {
         auto* test = static_cast<CatalogueTest*>(tag->node);
+        if (!test->module || !test->module->test) return;
         ApplyAction(IsSystemTest(*test->module) ? MainAction::NonRunnableSelected : MainAction::TestSelected);
         test->module->test->ShowSettings(area.left, area.top, area.right, area.bottom);
         shownTest_ = test->module->test;

@@ -9,6 +9,8 @@
 #include <map>
 #include <memory>
 
+#include "batch_tree_view.h"
+#include "core/batch_file.h"
 #include "core/main_controls.h"
 #include "core/settings_area.h"
 #include "core/shell_session.h"
@@ -46,6 +48,21 @@ public:
     // Applies an enabling rule to the real controls.
     void ApplyAction(MainAction action);
 
+    // The batch tree's selection handler; `click` for a click notification.
+    void OnBatchSelection(bool click);
+
+    // Batch commands without their file dialogs.
+    bool LoadBatch(const std::string& path);   // "Load...", start-up: replaces the batch
+    bool MergeBatch(const std::string& path);  // "Add...": adds to the batch
+    bool SaveBatch(const std::string& path);   // "Save..."
+    void AddToBatch();                         // button 1004, "Add to Batch" or "Modify"
+    void DeleteSelected();                     // "Delete"
+    void DeleteAll();                          // "Delete All"
+    void RenameSelected();                     // "Rename...", double click on a subset
+
+    // Selects the first root item of a tree and gives it the focus.
+    static void SelectFirstRootItem(wxTreeCtrl* tree);
+
     // The tag an item of either tree carries, or null.
     static const TreeItemTag* TagOf(wxTreeCtrl* tree, const wxTreeItemId& item);
 
@@ -57,6 +74,11 @@ private:
     void LoadStartupBatch();
     void ShowInfoPanel();
     void SyncControlStates();
+
+    void BindBatchHandlers();
+    void AfterBatchRead(bool ok, const BatchReadResult& result);
+    Subset* SelectedSubset() const;
+    std::string ChooseBatchFile(const char* title, bool save);
 
     void OnClose(wxCloseEvent& event);
     void OnExit(wxCommandEvent& event);
@@ -74,6 +96,7 @@ private:
     ITest* shownTest_ = nullptr;
     const TreeItemTag* currentItem_ = nullptr;
     CItemInfoPanel* infoPanel_ = nullptr;
+    std::unique_ptr<CBatchTreeView> batchView_;
 };
 
 }  // namespace ossiant

@@ -1,6 +1,5 @@
 #include "shell_app.h"
 
-#include <wx/msgdlg.h>
 
 #include <vector>
 
@@ -9,6 +8,7 @@
 #include "host/options_store.h"
 #include "host/paths.h"
 #include "main_dialog.h"
+#include "message_box.h"
 #include "message_dialog.h"
 #include "splash_dialog.h"
 
@@ -43,7 +43,7 @@ bool CShellApp::StartUp(const std::string& commandLineText, const std::string& e
     }
 
     DiscoverModules(host::JoinPath(executableDirectory, "Modules"), session_.modules, [](const TestModule&) {
-        wxMessageBox("ERROR: pTest->About() failed", "D3D Ossiant", wxOK);
+        ShowMessageBox("ERROR: pTest->About() failed", "D3D Ossiant", wxOK);
     });
     GroupTests(session_.modules, session_.categories);
 

@@ -37,6 +37,9 @@ TEST(FileReadable, TellsExistingFilesFromMissingOnes) {
     EXPECT_TRUE(host::FileReadable(temp.At("batch.ovb")));
     EXPECT_FALSE(host::FileReadable(temp.At("missing.ovb")));
     EXPECT_FALSE(host::FileReadable(""));
+    // A folder named like a batch file must not stop the search for the file.
+    std::filesystem::create_directories(temp.At("folder.ovb"));
+    EXPECT_FALSE(host::FileReadable(temp.At("folder.ovb")));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "host/paths.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -29,6 +30,9 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
 }
 
 bool FileReadable(const std::string& path) {
+    // fopen succeeds on a folder too; only a regular file (or a link to one) counts.
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
     FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return false;
     std::fclose(file);

@@ -12,7 +12,7 @@ std::string ExecutableDirectory();
 // Joins two path pieces with exactly one "/" between them.
 std::string JoinPath(const std::string& folder, const std::string& name);
 
-// True if the file can be opened for reading.
+// True if `path` is a regular file that can be opened for reading.
 bool FileReadable(const std::string& path);
 
 }  // namespace host

@@ -18,7 +18,8 @@ enum class BatchReadMode {
 
 struct BatchReadResult {
     bool ok = false;
-    int32_t refusedVersion = 0;  // the version read when it was 103 or lower, else 0
+    bool versionRefused = false;  // the file's version was 103 or lower
+    int32_t refusedVersion = 0;   // that version
     std::string diagnostic;      // file, line, expected and found, for standard error
 };
 

@@ -12,8 +12,9 @@ struct ItemInfo {
     std::string description = "3D Benchmarking Suite";
 };
 
-// Categories and subcategories (of either tree) show their own name and
-// description; every other item, or none, shows the product's.
+// Categories and subcategories of either tree, and the batch tree's tests,
+// show their own name and description; every other item, or none, shows
+// the product's.
 ItemInfo ItemInfoFor(const TreeItemTag* tag);
 
 }  // namespace ossiant

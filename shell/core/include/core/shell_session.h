@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/batch.h"
 #include "core/catalogue.h"
 #include "core/command_line.h"
 #include "core/options.h"
@@ -18,6 +19,7 @@ struct ShellSession {
     ModuleList modules;       // newest first
     CategoryList categories;  // newest first
     std::string startupBatchPath;  // the batch file found at start-up, or empty
+    Batch batch;
 };
 
 }  // namespace ossiant
