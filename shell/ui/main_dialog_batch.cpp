@@ -20,6 +20,14 @@ void CMainDialog::BindBatchHandlers() {
         if (SelectedSubset()) RenameSelected();
     });
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { AddToBatch(); }, IDC_ADD_TO_BATCH);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        session_.runner.StartSingle(shownTest_);
+        wxWakeUpIdle();
+    }, IDC_RUN);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        session_.runner.StartBatch(session_.batch);
+        wxWakeUpIdle();
+    }, IDC_RUN_BATCH);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DeleteSelected(); }, IDC_DELETE);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DeleteAll(); }, IDC_DELETE_ALL);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RenameSelected(); }, IDC_RENAME);

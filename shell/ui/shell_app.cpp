@@ -1,6 +1,7 @@
 #include "shell_app.h"
 
 
+#include <cstdio>
 #include <vector>
 
 #include "core/command_line.h"
@@ -10,9 +11,29 @@
 #include "main_dialog.h"
 #include "message_box.h"
 #include "message_dialog.h"
+#include "result_browser_dialog.h"
 #include "splash_dialog.h"
 
 namespace ossiant {
+namespace {
+
+// True when the batch ran at least one subset and every subset passed.
+bool EverySubsetPassed(const ResultsDocument& results) {
+    bool any = false;
+    for (const ResultsCategory& category : results.categories) {
+        for (const ResultsSubcategory& subcategory : category.subcategories) {
+            for (const ResultsTest& test : subcategory.tests) {
+                for (const ResultsSubset& subset : test.subsets) {
+                    if (subset.status != TEST_PASSED) return false;
+                    any = true;
+                }
+            }
+        }
+    }
+    return any;
+}
+
+}  // namespace
 
 CShellApp::CShellApp() : directXSource_(std::make_unique<UndeterminedDirectXSource>()) {
     SetAppName("Ossiant");
@@ -65,8 +86,76 @@ bool CShellApp::StartUp(const std::string& commandLineText, const std::string& e
     mainDialog_ = new CMainDialog(session_);
     mainDialog_->Show();
     mainDialog_->Update();
+    mainDialog_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == mainDialog_) mainDialog_ = nullptr;
+        event.Skip();
+    });
     SetTopWindow(mainDialog_);
+    Bind(wxEVT_IDLE, &CShellApp::OnIdle, this);
     return true;
+}
+
+int CShellApp::OnRun() {
+    int code = wxApp::OnRun();
+    return exitCode_ >= 0 ? exitCode_ : code;
+}
+
+void CShellApp::OnIdle(wxIdleEvent& event) {
+    event.Skip();
+    // Only a run asks for passes back to back; an idle shell sleeps until
+    // the next event, and the "-runbatch" search happens on that pass.
+    if (IdlePass()) event.RequestMore();
+}
+
+bool CShellApp::IdlePass() {
+    // The result browser is modal: while it is open no run step happens.
+    if (browserOpen_ || !mainDialog_ || exitCode_ >= 0) return false;
+    BatchRunner& runner = session_.runner;
+    const char* resultsPath = ResultsFileArgument(session_.commandLine);
+    bool searching = runner.runBatchPending();
+
+    if (runner.IdleStep(session_.batch, session_.commandLine)) {
+        ResultsDocument results = runner.browserMode() == kBrowserSingle
+                                      ? ResultsFromSingleRun(runner.runTest(), runner.singleStatus())
+                                      : ResultsFromBatch(session_.batch);
+        if (resultsPath && runner.startedByRunBatch()) {
+            FinishUnattended(resultsPath, results);
+            return false;
+        }
+        browserOpen_ = true;
+        CResultBrowserDialog browser(mainDialog_, std::move(results), session_.options, session_.optionsPath,
+                                     session_.executableDirectory);
+        browser.ShowModal();
+        browserOpen_ = false;
+        return false;
+    }
+    if (resultsPath && searching && !runner.runBatchPending() && runner.runState() == kRunIdle) {
+        // "-runbatch" found nothing to run: an unattended caller must not wait forever.
+        fprintf(stderr, "D3DOssiant: the batch to run is empty; no results written.\n");
+        EndProgram(1);
+        return false;
+    }
+    return runner.runState() != kRunIdle;
+}
+
+void CShellApp::FinishUnattended(const char* resultsPath, const ResultsDocument& results) {
+    std::string path = resultsPath;
+    bool excel = path.size() >= 4 && wxString(path.substr(path.size() - 4)).Lower() == ".xls";
+    bool written = excel ? WriteExcelResults(path, results) : WriteHtmlResults(path, results);
+    bool allPassed = EverySubsetPassed(results);
+    if (written) {
+        printf("D3DOssiant: results written to %s (%s)\n", path.c_str(), allPassed ? "every subset passed" : "not every subset passed");
+    } else {
+        fprintf(stderr, "D3DOssiant: cannot write the results to %s\n", path.c_str());
+    }
+    fflush(stdout);
+    EndProgram(written && allPassed ? 0 : 1);
+}
+
+void CShellApp::EndProgram(int exitCode) {
+    exitCode_ = exitCode;
+    if (mainDialog_) mainDialog_->Destroy();
+    ExitMainLoop();
 }
 
 }  // namespace ossiant

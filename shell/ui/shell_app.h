@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/directx_version.h"
+#include "core/results.h"
 #include "core/shell_session.h"
 
 namespace ossiant {
@@ -18,6 +19,7 @@ public:
     CShellApp();
 
     bool OnInit() override;
+    int OnRun() override;
 
     // The start-up sequence for a command-line text, below the given
     // executable folder. Returns true if the main dialog is open.
@@ -25,6 +27,14 @@ public:
 
     // Where the installed DirectX version comes from (replaceable for tests).
     void SetDirectXSource(std::unique_ptr<IDirectXVersionSource> source) { directXSource_ = std::move(source); }
+
+    // One idle pass: one step of the runner, and the result browser (or,
+    // for an unattended run, the result document) when a run ends.
+    // Returns whether the runner wants the next pass at once.
+    bool IdlePass();
+
+    // The exit status an unattended run decided, or -1.
+    int exitCode() const { return exitCode_; }
 
     ShellSession& session() { return session_; }
     CMainDialog* mainDialog() const { return mainDialog_; }
@@ -34,7 +44,14 @@ public:
         "Warning! DirectX 9.0 is not installed, some tests may not run on this system...";
 
 private:
+    void OnIdle(wxIdleEvent& event);
+    void OpenResultBrowser();
+    void FinishUnattended(const char* resultsPath, const ResultsDocument& results);
+    void EndProgram(int exitCode);
+
     ShellSession session_;
+    bool browserOpen_ = false;
+    int exitCode_ = -1;
     std::unique_ptr<IDirectXVersionSource> directXSource_;
     CMainDialog* mainDialog_ = nullptr;
 };

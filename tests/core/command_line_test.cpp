@@ -108,6 +108,29 @@ TEST(CommandLineSwitches, AreWholeCaseSensitiveArguments) {
     }
 }
 
+TEST(CommandLineSwitches, ResultsFileFollowsItsOption) {
+    struct Case {
+        const char* text;
+        const char* results;  // nullptr: none
+    } cases[] = {
+        {"-batchfile b.ovb -runbatch -results out.xls", "out.xls"},
+        {"-results \"my results.html\"", "my results.html"},
+        {"-runbatch -results", nullptr},
+        {"-Results out.xls", nullptr},
+        {"-results=out.xls", nullptr},
+    };
+    for (const Case& c : cases) {
+        auto commandLine = std::make_unique<CommandLine>();
+        ossiant::SplitCommandLine(c.text, *commandLine);
+        const char* results = ossiant::ResultsFileArgument(*commandLine);
+        if (c.results) {
+            EXPECT_STREQ(results, c.results) << c.text;
+        } else {
+            EXPECT_EQ(results, nullptr) << c.text;
+        }
+    }
+}
+
 TEST(CommandLineSwitches, NullWordIsNeverPresent) {
     auto commandLine = std::make_unique<CommandLine>();
     ossiant::SplitCommandLine("a", *commandLine);

@@ -81,11 +81,24 @@ std::string CommandLineText(int argc, const char* const* argv) {
     return text;
 }
 
-const char* BatchFileArgument(const CommandLine& commandLine) {
+namespace {
+
+// The argument after the first argument equal to `option`, unless that one is last.
+const char* ValueAfter(const CommandLine& commandLine, const char* option) {
     for (int i = 0; i + 1 < commandLine.count; ++i) {
-        if (std::strcmp(commandLine.arguments[i], "-batchfile") == 0) return commandLine.arguments[i + 1];
+        if (std::strcmp(commandLine.arguments[i], option) == 0) return commandLine.arguments[i + 1];
     }
     return nullptr;
+}
+
+}  // namespace
+
+const char* BatchFileArgument(const CommandLine& commandLine) {
+    return ValueAfter(commandLine, "-batchfile");
+}
+
+const char* ResultsFileArgument(const CommandLine& commandLine) {
+    return ValueAfter(commandLine, "-results");
 }
 
 bool HasArgument(const CommandLine& commandLine, const char* word) {

@@ -30,6 +30,11 @@ struct BatchReadResult {
 BatchReadResult ReadBatchFile(const std::string& path, BatchReadMode mode, Batch& batch, ModuleList& modules,
                               IBatchTreeView* view);
 
+// The same over a file's text already in memory; `fileName` only names it
+// in the diagnostic.
+BatchReadResult ReadBatchText(const std::string& text, const std::string& fileName, BatchReadMode mode, Batch& batch,
+                              ModuleList& modules, IBatchTreeView* view);
+
 // Writes the batch with "\r\n" line ends. False if the file cannot be written.
 bool WriteBatchFile(const std::string& path, const Batch& batch);
 

@@ -32,6 +32,10 @@ std::string CommandLineText(int argc, const char* const* argv);
 // when there is none or "-batchfile" is the last argument.
 const char* BatchFileArgument(const CommandLine& commandLine);
 
+// The argument after "-results" (where an unattended batch run writes its
+// result document), or nullptr when there is none or it is the last argument.
+const char* ResultsFileArgument(const CommandLine& commandLine);
+
 // True if some argument equals `word` exactly (case-sensitive).
 bool HasArgument(const CommandLine& commandLine, const char* word);
 

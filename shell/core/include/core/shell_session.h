@@ -8,6 +8,7 @@
 #include "core/catalogue.h"
 #include "core/command_line.h"
 #include "core/options.h"
+#include "core/runner.h"
 
 namespace ossiant {
 
@@ -20,6 +21,7 @@ struct ShellSession {
     CategoryList categories;  // newest first
     std::string startupBatchPath;  // the batch file found at start-up, or empty
     Batch batch;
+    BatchRunner runner;
 };
 
 }  // namespace ossiant
