@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick
   fonts-dejavu-core
+  libxml2-dev libxml2-utils libreoffice-calc-nogui locales
 )
 
 missing=()

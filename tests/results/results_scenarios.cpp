@@ -127,4 +127,63 @@ void BuildInterruptedBatch(FixtureModules& modules, ossiant::Batch& batch) {
     alpha1->status = TEST_INTERRUPTED;
 }
 
+ossiant::ResultEntry Parameter(const std::string& name, const std::string& text) {
+    ossiant::ResultEntry entry;
+    entry.kind = ParameterKind::PARAMETER;
+    entry.type = ParameterType::STRING;
+    entry.name = name;
+    entry.text = text;
+    return entry;
+}
+
+ossiant::ResultEntry Result(ParameterType type, const std::string& name, const std::string& text, float floatValue,
+                            int32_t intValue) {
+    ossiant::ResultEntry entry;
+    entry.kind = ParameterKind::RESULT;
+    entry.type = type;
+    entry.name = name;
+    entry.text = text;
+    entry.floatValue = floatValue;
+    entry.intValue = intValue;
+    return entry;
+}
+
+ossiant::ResultsSubset MakeSubset(const std::string& name, HRESULT status, std::vector<ossiant::ResultEntry> entries) {
+    ossiant::ResultsSubset subset;
+    subset.name = name;
+    subset.status = status;
+    subset.entries = std::move(entries);
+    return subset;
+}
+
+ossiant::ResultsDocument SingleRun(const std::string& testName, HRESULT status,
+                                   std::vector<ossiant::ResultEntry> entries) {
+    ossiant::ResultsDocument results;
+    results.mode = ossiant::ResultsMode::SingleRun;
+    results.categoryName = "Bench";
+    results.subcategoryName = "Synthetic";
+    results.testName = testName;
+    results.status = status;
+    results.entries = std::move(entries);
+    return results;
+}
+
+ossiant::ResultsTest TestOf(const std::string& name, std::vector<ossiant::ResultsSubset> subsets) {
+    ossiant::ResultsTest test;
+    test.name = name;
+    test.subsets = std::move(subsets);
+    return test;
+}
+
+ossiant::ResultsDocument BatchOf(std::vector<ossiant::ResultsTest> tests) {
+    ossiant::ResultsDocument results;
+    results.mode = ossiant::ResultsMode::Batch;
+    ossiant::ResultsCategory& category = results.categories.emplace_back();
+    category.name = "Bench";
+    ossiant::ResultsSubcategory& subcategory = category.subcategories.emplace_back();
+    subcategory.name = "Synthetic";
+    subcategory.tests = std::move(tests);
+    return results;
+}
+
 }  // namespace resultstest

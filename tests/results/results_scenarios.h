@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/batch.h"
 #include "core/catalogue.h"
@@ -57,5 +58,16 @@ ossiant::ResultsDocument InterruptedSingleRun(FixtureModules& modules);
 // Added in the order Alpha #0, Beta #0, Alpha #1, Alpha #2; Alpha lies in
 // subcategory "Synthetic", Beta in "Experimental", both in "Bench".
 void BuildInterruptedBatch(FixtureModules& modules, ossiant::Batch& batch);
+
+// Hand-made models for what a module cannot be steered to give.
+ossiant::ResultEntry Parameter(const std::string& name, const std::string& text);
+ossiant::ResultEntry Result(ParameterType type, const std::string& name, const std::string& text,
+                            float floatValue = 0.0f, int32_t intValue = 0);
+ossiant::ResultsSubset MakeSubset(const std::string& name, HRESULT status, std::vector<ossiant::ResultEntry> entries);
+ossiant::ResultsDocument SingleRun(const std::string& testName, HRESULT status,
+                                   std::vector<ossiant::ResultEntry> entries);
+// A batch of one category and subcategory with the given tests.
+ossiant::ResultsDocument BatchOf(std::vector<ossiant::ResultsTest> tests);
+ossiant::ResultsTest TestOf(const std::string& name, std::vector<ossiant::ResultsSubset> subsets);
 
 }  // namespace resultstest

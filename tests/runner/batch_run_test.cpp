@@ -95,6 +95,7 @@ TEST(BatchOrder, WalksEveryLevelOldestFirst) {
 
     BatchRunner runner;
     RunDriver driver(runner, batch);
+    driver.WatchAll(modules);
     runner.StartBatch(batch);
     driver.RunToBrowser();
     // C1 (S1: T1, T4; S2: T3), then C2.
@@ -106,6 +107,7 @@ TEST_F(TwoTestsTwoSubsets, RunningTwiceGivesTheSameOrderAndRewindsEveryCursor) {
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         RunDriver driver(runner_, batch_);
+        driver.WatchAll(modules_);
         runner_.StartBatch(batch_);
         int passes = driver.RunToBrowser();
         EXPECT_EQ(driver.started, (Lines{"A0", "A1", "B0", "B1"}));

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "core/batch_model.h"
 #include "fixture_api.h"
 #include "host/library.h"
 
@@ -28,6 +29,7 @@ const TestModule& FixtureModules::Load(const std::string& tag, const std::string
         throw std::runtime_error("fixture copy not loaded");
     }
     ClearCallLog(modules_.front());
+    loaded_.push_back({tag, &modules_.front()});
     return modules_.front();
 }
 
@@ -55,68 +57,20 @@ std::vector<std::string> CallLines(const TestModule& module) {
 }
 
 std::unique_ptr<Subset> SubsetOf(const TestModule& module, const std::string& name, int32_t count) {
-    auto subset = std::make_unique<Subset>();
+    auto subset = ossiant::SubsetFromTest(module.test, [](const char* message) { ADD_FAILURE() << message; });
     subset->name = name;
-    subset->test = module.test;
-    subset->about = std::make_unique<TestAbout>(*module.about);
-    int32_t length = 0;
-    module.test->GetParameters(nullptr, &length);
-    subset->entries.resize(static_cast<size_t>(length));
-    module.test->GetParameters(subset->entries.data(), &length);
-    subset->entryCount = length;
     subset->entries.at(0).intValue = count;
     ClearCallLog(module);
     return subset;
 }
 
-namespace {
-
-template <typename Node>
-Node* Named(ossiant::NodeList<Node>& list, const std::string& name) {
-    for (Node* node : list.NewestFirst()) {
-        if (node->name == name) return node;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 Subset* AddToBatch(Batch& batch, std::unique_ptr<Subset> subset) {
-    const TestAbout& about = *subset->about;
-    BatchCategory* category = Named(batch.categories, ossiant::FieldText(about.categoryName));
-    if (category == nullptr) {
-        auto made = std::make_unique<BatchCategory>();
-        made->name = ossiant::FieldText(about.categoryName);
-        category = batch.categories.PushFront(std::move(made));
-    }
-    BatchSubCategory* subcategory = Named(category->subcategories, ossiant::FieldText(about.subcategoryName));
-    if (subcategory == nullptr) {
-        auto made = std::make_unique<BatchSubCategory>();
-        made->name = ossiant::FieldText(about.subcategoryName);
-        made->parent = category;
-        subcategory = category->subcategories.PushFront(std::move(made));
-    }
-    BatchTest* test = Named(subcategory->tests, ossiant::FieldText(about.testName));
-    if (test == nullptr) {
-        auto made = std::make_unique<BatchTest>();
-        made->name = ossiant::FieldText(about.testName);
-        made->parent = subcategory;
-        test = subcategory->tests.PushFront(std::move(made));
-    }
-    subset->parent = test;
-    return test->subsets.PushFront(std::move(subset));
+    const std::string name = subset->name;
+    return ossiant::InsertSubset(batch, std::move(subset), nullptr, &name);
 }
 
 std::vector<Subset*> AllSubsets(const Batch& batch) {
-    std::vector<Subset*> all;
-    for (BatchCategory* category : batch.categories.OldestFirst()) {
-        for (BatchSubCategory* subcategory : category->subcategories.OldestFirst()) {
-            for (BatchTest* test : subcategory->tests.OldestFirst()) {
-                for (Subset* subset : test->subsets.OldestFirst()) all.push_back(subset);
-            }
-        }
-    }
-    return all;
+    return ossiant::SubsetsInRunOrder(batch);
 }
 
 Subset* SubsetUnderCursors(const Batch& batch) {
@@ -152,6 +106,10 @@ const TestParameter& EntryNamed(const Subset& subset, const std::string& name) {
 
 void RunDriver::Watch(const std::string& tag, const TestModule& module) {
     watched_.push_back({tag, &module, CallLog(module).size()});
+}
+
+void RunDriver::WatchAll(const FixtureModules& modules) {
+    for (const FixtureModules::Loaded& loaded : modules.loaded()) Watch(loaded.tag, *loaded.module);
 }
 
 bool RunDriver::Pass() {
@@ -209,6 +167,8 @@ void ExpectBalancedRuns(const TestModule& module, const std::string& tag) {
             open = false;
         } else if (line == "Step") {
             EXPECT_TRUE(open) << tag << ": Step without a run";
+        } else if (line.rfind("SetParameters", 0) == 0) {
+            EXPECT_FALSE(open) << tag << ": SetParameters during a run";
         }
     }
     EXPECT_FALSE(open) << tag << ": run never destroyed";

@@ -23,9 +23,16 @@ public:
     // (and throws) if it is not accepted.
     const ossiant::TestModule& Load(const std::string& tag, const std::string& steering);
 
+    struct Loaded {
+        std::string tag;
+        const ossiant::TestModule* module;
+    };
+    const std::vector<Loaded>& loaded() const { return loaded_; }
+
 private:
     fixture::TempFolder temp_;
     ossiant::ModuleList modules_;
+    std::vector<Loaded> loaded_;
 };
 
 // Steering text placing a fixture test in the batch and fixing its run.
@@ -42,7 +49,7 @@ std::vector<std::string> CallLines(const ossiant::TestModule& module);
 std::unique_ptr<ossiant::Subset> SubsetOf(const ossiant::TestModule& module, const std::string& name, int32_t count);
 
 // Files a subset under its own category, subcategory and test names, as
-// "Add to Batch" does.
+// "Add to Batch" does, keeping its name.
 ossiant::Subset* AddToBatch(ossiant::Batch& batch, std::unique_ptr<ossiant::Subset> subset);
 
 // Every subset, oldest first at every level.
@@ -71,6 +78,8 @@ public:
 
     // Records calls on `module` from now on, tagged "<tag>:".
     void Watch(const std::string& tag, const ossiant::TestModule& module);
+    // Watches every module loaded so far, tagged as loaded.
+    void WatchAll(const FixtureModules& modules);
 
     // One idle pass; returns what IdleStep returned.
     bool Pass();
@@ -81,7 +90,9 @@ public:
 
     ossiant::CommandLine commandLine;
     std::vector<PassRecord> passes;
-    std::vector<std::string> started;  // subsets by name, as their Create came
+    // The subsets set up, by name, in order (a single run as "<single>");
+    // seen on watched modules only.
+    std::vector<std::string> started;
 
 private:
     struct Watched {
@@ -102,7 +113,8 @@ std::vector<std::string> AllCalls(const std::vector<PassRecord>& passes);
 std::vector<std::string> Only(const std::vector<std::string>& calls, const std::vector<std::string>& wanted);
 
 // Non-fatal check that every Create in a module's log is followed by
-// exactly one Destroy before the next Create, and the log ends balanced.
+// exactly one Destroy before the next Create, that Step comes only inside
+// a run and SetParameters only outside one, and that no run is left open.
 void ExpectBalancedRuns(const ossiant::TestModule& module, const std::string& tag);
 
 }  // namespace runnertest

@@ -78,7 +78,7 @@ bool BatchRunner::SingleStep() {
         return false;
     }
     case kRunSingleToStart:
-        CreateRun(runTest_);
+        OpenRun(runTest_);
         if (FAILED(runTest_->Create())) {
             singleStatus_ = E_FAIL;
             runState_ = kRunSingleFinished;
@@ -112,8 +112,8 @@ HRESULT BatchRunner::SubsetStep(Subset& subset) {
             subset.stepState = kSubsetFinished;
             return 0;
         }
+        OpenRun(test);
         test->SetParameters(subset.entries.data(), UsableCount(subset));
-        CreateRun(test);
         if (FAILED(test->Create())) {
             subset.status = E_FAIL;
             subset.stepState = kSubsetFinished;
@@ -199,9 +199,9 @@ bool BatchRunner::FinishBatch() {
     return true;
 }
 
-void BatchRunner::CreateRun(ITest* test) {
+void BatchRunner::OpenRun(ITest* test) {
     // A run still open here lost its subset to an edit of the batch: end it
-    // before the module is asked for another one.
+    // before any module is asked for another one.
     AbandonOpenRun();
     openTest_ = test;
 }

@@ -17,6 +17,8 @@ public:
     // The text ends at its first zero byte, as a file read into a
     // zero-terminated buffer does. The text must outlive the tokenizer.
     explicit BatchTokenizer(std::string_view text);
+    explicit BatchTokenizer(const char* text) : BatchTokenizer(std::string_view(text)) {}
+    explicit BatchTokenizer(std::string&&) = delete;  // would leave the view dangling
 
     // Reads the next token; empty at the end of the text.
     const std::string& Next();

@@ -32,12 +32,15 @@ constexpr const char* kRunBatchArgument = "-runbatch";
 
 class BatchRunner {
 public:
-    // "Run": runs `test` with its current values. Null does nothing.
+    // "Run": runs `test` with its current values. Null does nothing. A run
+    // still going (single or batch) is replaced; its Destroy is called now.
     void StartSingle(ITest* test);
 
     // "Run Batch": every subset of the batch, oldest first at every level,
-    // each status reset to 0 ("Skipped" until it runs). An empty batch does
-    // nothing.
+    // each status reset to 0 ("Skipped" until it runs). Every cursor goes
+    // back to its oldest node and every subset to idle, so a batch left
+    // half-way still starts from its beginning; a run still going is
+    // replaced as by StartSingle. An empty batch does nothing.
     void StartBatch(Batch& batch);
 
     // One idle pass: first, while the "-runbatch" search is pending, looks
@@ -63,7 +66,8 @@ private:
     HRESULT SubcategoryStep(BatchSubCategory& subcategory);
     HRESULT SubsetStep(Subset& subset);
 
-    void CreateRun(ITest* test);
+    // Marks `test` as having a run whose Destroy is due (before its Create).
+    void OpenRun(ITest* test);
     void DestroyRun(ITest* test);
     void AbandonOpenRun();
 
