@@ -128,7 +128,9 @@ TEST_F(ResultBrowserTest, SaveFollowsTheResultsFormat) {
         CResultBrowserDialog browser(nullptr, SingleRun(TEST_PASSED), options_, folder_.optionsPath(),
                                      folder_.root().string());
         EXPECT_EQ(browser.SaveAs(base), c.expected) << c.format;
-        if (!c.expected.empty()) EXPECT_TRUE(std::filesystem::exists(c.expected)) << c.expected;
+        if (!c.expected.empty()) {
+            EXPECT_TRUE(std::filesystem::exists(c.expected)) << c.expected;
+        }
     }
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "ERROR: RESULT BROWSER: Unknown file format.|Ossiant");
