@@ -37,8 +37,8 @@ CRenameSubsetDialog::CRenameSubsetDialog(wxWindow* parent, std::string& name)
 }
 
 bool CRenameSubsetDialog::Confirm() {
-    wxScopedCharBuffer utf8 = field_->GetValue().utf8_str();
-    std::string candidate(utf8.data(), std::min(utf8.length(), kMaxNameLength));
+    std::string candidate = field_->GetValue().utf8_string();
+    if (candidate.size() > kMaxNameLength) candidate.resize(kMaxNameLength);
     switch (CheckSubsetName(candidate)) {
         case SubsetNameCheck::Star:
             ShowMessageBox(kSubsetNameStarMessage, "Rename subset", wxOK, this);
