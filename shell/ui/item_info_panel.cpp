@@ -62,9 +62,9 @@ CItemInfoPanel::CItemInfoPanel(wxWindow* parent, const TreeItemTag* currentItem)
     new wxStaticText(this, wxID_ANY, "QA testing:", DluPoint(this, 15, 106));
     new wxStaticText(this, wxID_ANY, "Ossiant on Web:", DluPoint(this, 15, 122));
 
-    for (const LinkSpec& spec : kLinks) {
-        auto* link = new CWebLink(this, spec.id, spec.text, spec.target, DluPoint(this, spec.x, spec.y));
-        link->SetToolTip(TipFor(spec.target));
+    for (const LinkSpec& item : kLinks) {
+        auto* link = new CWebLink(this, item.id, item.text, item.target, DluPoint(this, item.x, item.y));
+        link->SetToolTip(TipFor(item.target));
         links_.push_back(link);
     }
 

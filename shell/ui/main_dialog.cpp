@@ -135,9 +135,9 @@ void CMainDialog::CreateControls() {
     controls_[IDC_CATALOGUE_TREE] = catalogueTree_;
     controls_[IDC_BATCH_TREE] = batchTree_;
 
-    for (const ButtonSpec& spec : kButtons) {
-        controls_[spec.id] = new wxButton(this, spec.id, spec.text, DluPoint(this, spec.x, spec.y),
-                                          DluSize(this, spec.width, spec.height));
+    for (const ButtonSpec& item : kButtons) {
+        controls_[item.id] = new wxButton(this, item.id, item.text, DluPoint(this, item.x, item.y),
+                                          DluSize(this, item.width, item.height));
     }
 
     // The settings area has a fixed size in pixels; make sure the dialog

@@ -39,15 +39,15 @@ std::unique_ptr<ossiant::Subset> MadeSubset(const AboutSpec& about, const std::v
     Copy(a.testGuid, about.guid);
     a.version1 = about.version1;
     a.version2 = about.version2;
-    for (const EntrySpec& spec : entries) {
+    for (const EntrySpec& item : entries) {
         TestParameter entry{};
-        entry.kind = static_cast<ParameterKind>(spec.kind);
-        entry.type = static_cast<ParameterType>(spec.type);
-        Copy(entry.name, spec.name);
-        Copy(entry.caption, spec.name);
-        Copy(entry.text, spec.text);
-        entry.intValue = spec.intValue;
-        entry.floatValue = spec.floatValue;
+        entry.kind = static_cast<ParameterKind>(item.kind);
+        entry.type = static_cast<ParameterType>(item.type);
+        Copy(entry.name, item.name);
+        Copy(entry.caption, item.name);
+        Copy(entry.text, item.text);
+        entry.intValue = item.intValue;
+        entry.floatValue = item.floatValue;
         subset->entries.push_back(entry);
     }
     subset->entryCount = static_cast<int32_t>(subset->entries.size());

@@ -28,11 +28,11 @@ ShellFolder::ShellFolder(const std::vector<FixtureSpec>& modules) {
     root_ = mkdtemp(pattern);
     std::filesystem::create_directories(root_ / "Modules");
     std::filesystem::create_directories(root_ / "config");
-    for (const FixtureSpec& spec : modules) {
-        std::filesystem::path target = root_ / "Modules" / spec.file;
+    for (const FixtureSpec& item : modules) {
+        std::filesystem::path target = root_ / "Modules" / item.file;
         std::filesystem::create_directories(target.parent_path());
         std::filesystem::copy_file(FIXTURE_MODULE_PATH, target);
-        std::ofstream(target.string() + ".steer") << spec.steer;
+        std::ofstream(target.string() + ".steer") << item.steer;
     }
 }
 
