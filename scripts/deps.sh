@@ -11,6 +11,7 @@ packages=(
   xvfb xauth x11-utils imagemagick
   fonts-dejavu-core
   libxml2-dev libxml2-utils libreoffice-calc-nogui locales
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

@@ -283,4 +283,12 @@ TEST_F(BatchUiTest, OldVersionIsRefusedWithItsMessageAndEmptiesOnLoad) {
     EXPECT_FALSE(Enabled(IDC_BATCH_TREE));
 }
 
+// A picture of the main window with a batch, for people to look at.
+TEST_F(BatchUiTest, ScreenshotWithABatch) {
+    AddTest("State Profiler", 2);
+    AddTest("Hidden Surface Removal");
+    SelectBatchItem("State Profiler");
+    EXPECT_GT(uitest::CaptureWindow(dialog_, "main_window_batch"), 50);
+}
+
 }  // namespace

@@ -106,6 +106,9 @@ TEST_F(ResultBrowserTest, BatchShowsEverySubsetWithSkippedOnes) {
         "3:Subset #2",   "4:Level : 1",              "4:Mode : Fast", "4:Status : Skipped*",
     };
     EXPECT_EQ(OutlineOf(browser), expected);
+
+    browser.Show();
+    EXPECT_GT(uitest::CaptureWindow(&browser, "result_browser"), 50);
 }
 
 TEST_F(ResultBrowserTest, SaveFollowsTheResultsFormat) {

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Outside input under the sanitizers: the batch file tests under
+# AddressSanitizer, and a short libFuzzer run of the batch reader.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+
+# Test modules are never unloaded nor their objects released, by design:
+# leak reports would only list them.
+export ASAN_OPTIONS=detect_leaks=0
+
+cmake -S . -B build-asan -G Ninja -DOSSIANT_TESTS=ON \
+  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-fsanitize=address -fno-omit-frame-pointer" >/dev/null
+cmake --build build-asan --target ossiant_batch_tests ossiant_batch_mutation_tests ossiant_core_tests
+build-asan/tests/ossiant_batch_tests --gtest_brief=1
+build-asan/tests/ossiant_batch_mutation_tests --gtest_brief=1
+build-asan/tests/ossiant_core_tests --gtest_brief=1
+
+CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DOSSIANT_TESTS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build-fuzz --target ossiant_batch_read_fuzzer
+corpus=$(mktemp -d)
+cp tests/batch/fuzz/corpus/* "$corpus"/
+build-fuzz/tests/ossiant_batch_read_fuzzer -dict=tests/batch/fuzz/batch.dict -max_len=8192 \
+  -max_total_time="${OSSIANT_FUZZ_SECONDS:-30}" -print_final_stats=1 "$corpus" 2>&1 | tail -n 12
+rm -rf "$corpus"
+echo "Sanitizer checks passed."
