@@ -3,8 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "fixture_api.h"
-#include "host/library.h"
+#include "fixture_calls.h"
 
 namespace batchtest {
 
@@ -58,14 +57,11 @@ void InstallStandardTests(FixtureModules& modules) {
 }
 
 std::string CallLog(const ossiant::TestModule& module) {
-    auto log = reinterpret_cast<FixtureCallLogFn>(host::LibrarySymbol(module.library, FIXTURE_EXPORT_CALL_LOG));
-    return log ? std::string(log()) : std::string("<no log>");
+    return fixture::CallLog(module);
 }
 
 void ClearCallLog(const ossiant::TestModule& module) {
-    auto clear =
-        reinterpret_cast<FixtureClearCallLogFn>(host::LibrarySymbol(module.library, FIXTURE_EXPORT_CLEAR_CALL_LOG));
-    if (clear) clear();
+    fixture::ClearCallLog(module);
 }
 
 }  // namespace batchtest

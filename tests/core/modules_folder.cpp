@@ -5,18 +5,9 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "fixture_api.h"
-#include "host/library.h"
+#include "fixture_calls.h"
 
 namespace coretest {
-namespace {
-
-std::string LogFrom(void* library) {
-    auto log = reinterpret_cast<FixtureCallLogFn>(host::LibrarySymbol(library, FIXTURE_EXPORT_CALL_LOG));
-    return log ? std::string(log()) : std::string("<no log>");
-}
-
-}  // namespace
 
 std::string ModulesFolder::Install(const std::string& relative, const std::string& steering, const char* build) {
     std::string path = root() + "/" + relative;
@@ -34,14 +25,14 @@ std::string Names(const std::string& category, const std::string& subcategory, c
 }
 
 std::string CallLogOf(const ossiant::TestModule& module) {
-    return LogFrom(module.library);
+    return fixture::CallLogOfLibrary(module.library);
 }
 
 std::string CallLogOfFile(const std::string& path) {
     // RTLD_NOLOAD finds a library only if it is loaded already.
     void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
     if (library == nullptr) return "<not loaded>";
-    std::string log = LogFrom(library);
+    std::string log = fixture::CallLogOfLibrary(library);
     dlclose(library);  // drops only the reference taken just now
     return log;
 }

@@ -8,8 +8,7 @@
 #include <stdexcept>
 
 #include "core/batch_model.h"
-#include "fixture_api.h"
-#include "host/library.h"
+#include "fixture_calls.h"
 
 namespace runnertest {
 
@@ -39,14 +38,11 @@ std::string Steering(const std::string& category, const std::string& subcategory
 }
 
 std::string CallLog(const TestModule& module) {
-    auto log = reinterpret_cast<FixtureCallLogFn>(host::LibrarySymbol(module.library, FIXTURE_EXPORT_CALL_LOG));
-    return log ? std::string(log()) : std::string("<no log>");
+    return fixture::CallLog(module);
 }
 
 void ClearCallLog(const TestModule& module) {
-    auto clear =
-        reinterpret_cast<FixtureClearCallLogFn>(host::LibrarySymbol(module.library, FIXTURE_EXPORT_CLEAR_CALL_LOG));
-    if (clear) clear();
+    fixture::ClearCallLog(module);
 }
 
 std::vector<std::string> CallLines(const TestModule& module) {

@@ -10,8 +10,7 @@
 #include <set>
 #include <fstream>
 
-#include "fixture_api.h"
-#include "host/library.h"
+#include "fixture_calls.h"
 
 namespace uitest {
 
@@ -49,13 +48,11 @@ void ShellFolder::Load(ossiant::ShellSession& session) const {
 }
 
 std::string CallLog(const ossiant::TestModule& module) {
-    auto log = reinterpret_cast<FixtureCallLogFn>(host::LibrarySymbol(module.library, FIXTURE_EXPORT_CALL_LOG));
-    return log ? std::string(log()) : std::string("<no call log>");
+    return fixture::CallLog(module);
 }
 
 void ClearCallLog(const ossiant::TestModule& module) {
-    auto clear = reinterpret_cast<FixtureClearCallLogFn>(host::LibrarySymbol(module.library, FIXTURE_EXPORT_CLEAR_CALL_LOG));
-    if (clear) clear();
+    fixture::ClearCallLog(module);
 }
 
 int CaptureWindow(wxWindow* window, const std::string& name) {
