@@ -7,11 +7,14 @@
 #include <wx/timer.h>
 
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "core/options.h"
 #include "host/options_store.h"
+#include "core/batch_model.h"
 #include "item_info_panel.h"
+#include "main_dialog.h"
 #include "message_dialog.h"
 #include "options_dialog.h"
 #include "shell_app.h"
@@ -202,6 +205,31 @@ TEST_F(StartUpTest, CurrentOrUnknownDirectXGivesNoWarning) {
         ASSERT_EQ(seen.size(), 1u);
         EXPECT_EQ(seen[0].text, CShellApp::kNoModulesText);
     }
+}
+
+TEST_F(StartUpTest, WithModulesTheMainWindowOpensWithTheDefaultBatch) {
+    uitest::ShellFolder folder(
+        std::vector<uitest::FixtureSpec>{{"a.so", "testName=Pixel Shading\nsubcategory=DX9 Synthetic Tests\n"}});
+    std::filesystem::create_directories(folder.root() / "Batches");
+    std::ofstream(folder.root() / "Batches" / "Default.ovb")
+        << "OssiantBatch { Version 104 BatchCategoriesList 1 { BatchCategory { \"c\" \"\" BatchSubCategoriesList 1 {"
+           " BatchSubCategory { \"s\" \"\" BatchTestsList 1 { BatchTest { \"t\" \"\" SubsetsList 1 { Subset {"
+           " Name \"Saved run\" TestAbout { \"D3D Ossiant\" \"\" \"DX9 Synthetic Tests\" \"\" \"Pixel Shading\""
+           " \"\" \"\" \"104\" \"104\" } TestParametersList 0 { } } } } } } } } } }\n";
+    ASSERT_TRUE(app().StartUp("", folder.root().string()));
+    CMainDialog* dialog = app().mainDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(app().GetTopWindow(), dialog);
+    EXPECT_EQ(app().session().startupBatchPath, (folder.root() / "Batches" / "Default.ovb").string());
+    wxTreeCtrl* batch = dialog->batchTree();
+    ASSERT_TRUE(batch->GetSelection().IsOk());
+    EXPECT_EQ(batch->GetItemText(batch->GetSelection()), "D3D Ossiant");
+    EXPECT_TRUE(dialog->FindWindow(IDC_ADD_BATCH)->IsEnabled());
+    EXPECT_TRUE(dialog->FindWindow(IDC_RUN_BATCH)->IsEnabled());
+    EXPECT_EQ(SubsetsInRunOrder(app().session().batch).size(), 1u);
+    dialog->Destroy();
+    uitest::Pump(3);
+    EXPECT_EQ(app().mainDialog(), nullptr);
 }
 
 class WebLinkTest : public testing::Test {
