@@ -1,0 +1,46 @@
+// What a window offers the Direct3D device so that the device can present
+// into it without knowing the UI toolkit behind it.
+//
+// The device owns no window and no window-system context: the surface's
+// OpenGL context IS the device's context. The device makes it current,
+// creates every GL object of its resources in it, renders into its own
+// framebuffer objects and, at Present, copies the back buffer into the
+// framebuffer named by FramebufferName() and calls SwapBuffers().
+//
+// A window's framebuffer follows OpenGL's convention: its row 0 is the
+// bottom row of the client area. The device turns its top-down back buffer
+// over while copying (see gl/back_buffer.h).
+//
+// An implementation must outlive the device that presents into it.
+#pragma once
+
+namespace ossiant::d3d9 {
+
+class IWindowSurface {
+public:
+    virtual ~IWindowSurface() = default;
+
+    // Makes the surface's OpenGL 3.3 core (or later) context current on the
+    // calling thread. false when the window cannot have a context (yet).
+    virtual bool MakeCurrent() = 0;
+
+    // Shows what was copied into the surface's framebuffer. The surface's
+    // context is current when the device calls it.
+    virtual bool SwapBuffers() = 0;
+
+    // The client area in pixels, as the back buffer for windowed mode is sized.
+    virtual void GetClientSize(int& width, int& height) const = 0;
+
+    // Vertical blanks to wait per SwapBuffers: 0 for
+    // D3DPRESENT_INTERVAL_IMMEDIATE, 1 for the default. false when the
+    // window system cannot set it, in which case the device runs with what
+    // it gets (and does not claim immediate presentation in its caps).
+    virtual bool SetSwapInterval(int interval) { (void)interval; return false; }
+
+    // The GL framebuffer that receives presented frames: 0 for the window
+    // system's own, or an object of the surface's context for surfaces that
+    // present into memory.
+    virtual unsigned int FramebufferName() const { return 0; }
+};
+
+}  // namespace ossiant::d3d9
