@@ -27,8 +27,8 @@ vec4 ossiant_logp1x(float x) {
 vec4 ossiant_lit(vec4 s) {
   float d = max(s.x, 0.0);
   float p = clamp(s.w, -128.0, 128.0);
-  float spec = s.x > 0.0 && s.y > 0.0 ? pow(s.y, p) : 0.0;
-  return vec4(1.0, d, spec, 1.0);
+  float specular = s.x > 0.0 && s.y > 0.0 ? pow(s.y, p) : 0.0;
+  return vec4(1.0, d, specular, 1.0);
 }
 vec4 ossiant_nrm(vec4 v) { return v * inversesqrt(dot(v.xyz, v.xyz)); }
 vec4 ossiant_dz(vec4 v) { return vec4(v.xy / v.z, v.z, v.w); }
