@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "egl_test_context.h"
+#include "gl_test_context.h"
 #include "sample_programs.h"
 #include "token_encoder.h"
 #include "translate_support.h"
@@ -23,7 +23,7 @@ constexpr uint32_t kUsagePosition = 0;
 
 class GlslDraw : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { context_ = std::make_unique<EglTestContext>(); }
+  static void SetUpTestSuite() { context_ = std::make_unique<GlTestContext>(); }
   static void TearDownTestSuite() { context_.reset(); }
   void SetUp() override { ASSERT_TRUE(context_->ok()) << context_->failure(); }
 
@@ -85,10 +85,10 @@ class GlslDraw : public ::testing::Test {
     return {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
   }
 
-  static std::unique_ptr<EglTestContext> context_;
+  static std::unique_ptr<GlTestContext> context_;
 };
 
-std::unique_ptr<EglTestContext> GlslDraw::context_;
+std::unique_ptr<GlTestContext> GlslDraw::context_;
 
 void ExpectNear(const Rgba& got, const Rgba& want, const std::string& what) {
   for (int k = 0; k < 4; ++k) EXPECT_NEAR(got[k], want[k], 1e-4) << what << " channel " << k;

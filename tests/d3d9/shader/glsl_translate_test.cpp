@@ -4,7 +4,7 @@
 #include <memory>
 #include <random>
 
-#include "egl_test_context.h"
+#include "gl_test_context.h"
 #include "sample_programs.h"
 #include "token_encoder.h"
 #include "translate_support.h"
@@ -18,7 +18,7 @@ constexpr uint32_t kUsagePosition = 0;
 
 class GlslTranslate : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { context_ = std::make_unique<EglTestContext>(); }
+  static void SetUpTestSuite() { context_ = std::make_unique<GlTestContext>(); }
   static void TearDownTestSuite() { context_.reset(); }
   void SetUp() override { ASSERT_TRUE(context_->ok()) << context_->failure(); }
 
@@ -46,10 +46,10 @@ class GlslTranslate : public ::testing::Test {
     return ::testing::AssertionSuccess();
   }
 
-  static std::unique_ptr<EglTestContext> context_;
+  static std::unique_ptr<GlTestContext> context_;
 };
 
-std::unique_ptr<EglTestContext> GlslTranslate::context_;
+std::unique_ptr<GlTestContext> GlslTranslate::context_;
 
 TEST_F(GlslTranslate, SampleProgramsCompile) {
   for (const SampleProgram& sample : AllPrograms()) {

@@ -1,27 +1,26 @@
-// A headless OpenGL 3.3 core context (EGL surfaceless on Mesa) for compiling
-// and running translated shaders in the tests.
+// The runtime's headless OpenGL 3.3 core context, for compiling and running
+// translated shaders in the tests.
 #pragma once
 
-#include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
 #include <string>
 
+#include "gl/gl_context.h"
+
 namespace shader_test {
 
-class EglTestContext {
+class GlTestContext {
  public:
-  EglTestContext();
-  ~EglTestContext();
-  EglTestContext(const EglTestContext&) = delete;
-  EglTestContext& operator=(const EglTestContext&) = delete;
+  GlTestContext();
+  GlTestContext(const GlTestContext&) = delete;
+  GlTestContext& operator=(const GlTestContext&) = delete;
 
-  bool ok() const { return context_ != EGL_NO_CONTEXT; }
+  bool ok() const { return failure_.empty(); }
   const std::string& failure() const { return failure_; }
 
  private:
-  EGLDisplay display_ = EGL_NO_DISPLAY;
-  EGLContext context_ = EGL_NO_CONTEXT;
+  ossiant::d3d9::gl::GlContext context_;
   std::string failure_;
 };
 

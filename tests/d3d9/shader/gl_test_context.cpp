@@ -1,39 +1,12 @@
-#include "egl_test_context.h"
+#include "gl_test_context.h"
 
 #include <vector>
 
 namespace shader_test {
 
-EglTestContext::EglTestContext() {
-  display_ = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-  if (display_ == EGL_NO_DISPLAY || !eglInitialize(display_, nullptr, nullptr)) {
-    failure_ = "no surfaceless EGL display";
-    return;
-  }
-  if (!eglBindAPI(EGL_OPENGL_API)) {
-    failure_ = "eglBindAPI(EGL_OPENGL_API) failed";
-    return;
-  }
-  const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
-                               EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
-  context_ = eglCreateContext(display_, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
-  if (context_ == EGL_NO_CONTEXT) {
-    failure_ = "eglCreateContext failed";
-    return;
-  }
-  if (!eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_)) {
-    eglDestroyContext(display_, context_);
-    context_ = EGL_NO_CONTEXT;
-    failure_ = "eglMakeCurrent failed";
-  }
-}
-
-EglTestContext::~EglTestContext() {
-  if (context_ != EGL_NO_CONTEXT) {
-    eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    eglDestroyContext(display_, context_);
-  }
-  if (display_ != EGL_NO_DISPLAY) eglTerminate(display_);
+GlTestContext::GlTestContext() {
+  HRESULT hr = context_.Create();
+  if (FAILED(hr)) failure_ = "no headless OpenGL 3.3 core context: " + context_.LastError();
 }
 
 GLuint CompileStage(GLenum stage, const std::string& source, std::string& log) {
