@@ -12,8 +12,10 @@
 //    GL's: gl_Position = (p.x * f.x + f.z * p.w, p.y * f.y + f.w * p.w,
 //    2 * p.z - p.w, p.w). f.x is 1; f.y is -1 to flip Y for a target read
 //    top-down, else 1; f.zw is the half-pixel shift of Direct3D 9's pixel
-//    centres in NDC (-1/width, +1/height for an unflipped target, signs
-//    following the flip). The z term maps Direct3D's 0..1 depth to GL's -1..1.
+//    centres in NDC: half a pixel right and down in Direct3D terms, that is
+//    (+1/width, +1/height) with Y flipped and (+1/width, -1/height) without,
+//    as the fixed-function pixel tests confirm (src/fixed/README.md). The z
+//    term maps Direct3D's 0..1 depth to GL's -1..1.
 //  - Varyings are named by semantic: ossiant_COLOR0-1, ossiant_TEXCOORD0-7,
 //    ossiant_FOG0 (every vertex shader before 3.0 writes them all, unwritten
 //    ones as zero); 3.0 shaders use ossiant_<USAGE><index> for each dcl.
