@@ -1,5 +1,7 @@
 #include "upload_sampler.h"
 
+#include "gl/gl_program.h"
+
 #include <cstring>
 
 #include <epoxy/gl.h>
@@ -28,21 +30,6 @@ out vec4 fragment;
 void main() { fragment = texelFetch(image, ivec2(gl_FragCoord.xy), 0); }
 )";
 
-GLuint Compile(GLenum kind, const char* source, std::string& error)
-{
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        error = std::string("shader: ") + log;
-    }
-    return shader;
-}
-
 }  // namespace
 
 UploadSampler::~UploadSampler()
@@ -61,20 +48,9 @@ std::string UploadSampler::Create()
     if (context_.Create() != S_OK)
         return "context: " + context_.LastError();
     std::string error;
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, kVertexSource, error);
-    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, kFragmentSource, error);
-    program_ = glCreateProgram();
-    glAttachShader(program_, vertex);
-    glAttachShader(program_, fragment);
-    glLinkProgram(program_);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint linked = GL_FALSE;
-    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-    if (!error.empty())
-        return error;
-    if (linked != GL_TRUE)
-        return "program did not link";
+    program_ = gl::BuildProgram(kVertexSource, kFragmentSource, error);
+    if (program_ == 0)
+        return "program: " + error;
     glGenVertexArrays(1, &vertexArray_);
 
     glGenTextures(1, &target_);

@@ -1,5 +1,7 @@
 #include "gl_test_support.h"
 
+#include "gl/gl_program.h"
+
 #include <string>
 
 #include <epoxy/gl.h>
@@ -25,21 +27,6 @@ out vec4 fragment;
 void main() { fragment = colour; }
 )";
 
-GLuint CompileShader(GLenum kind, const char* source)
-{
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        ADD_FAILURE() << "shader does not compile: " << log;
-    }
-    return shader;
-}
-
 }  // namespace
 
 void GlContextTest::SetUp()
@@ -57,17 +44,9 @@ void GlContextTest::TearDown()
 
 QuadPainter::QuadPainter()
 {
-    const GLuint vertex = CompileShader(GL_VERTEX_SHADER, kVertexSource);
-    const GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, kFragmentSource);
-    program_ = glCreateProgram();
-    glAttachShader(program_, vertex);
-    glAttachShader(program_, fragment);
-    glLinkProgram(program_);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint linked = GL_FALSE;
-    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-    EXPECT_TRUE(linked);
+    std::string log;
+    program_ = gl::BuildProgram(kVertexSource, kFragmentSource, log);
+    EXPECT_NE(program_, 0u) << log;
     colourLocation_ = glGetUniformLocation(program_, "colour");
 
     glGenVertexArrays(1, &vertexArray_);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "gl/gl_context.h"
+#include "gl/gl_program.h"
 
 namespace shader_test {
 
@@ -24,9 +25,7 @@ class GlTestContext {
   std::string failure_;
 };
 
-// Compiles one stage; returns 0 and fills `log` on failure.
-GLuint CompileStage(GLenum stage, const std::string& source, std::string& log);
-// Links a vertex and a pixel stage; returns 0 and fills `log` on failure.
-GLuint LinkProgram(GLuint vertex, GLuint fragment, std::string& log);
+using ossiant::d3d9::gl::CompileStage;
+using ossiant::d3d9::gl::LinkProgram;
 
 }  // namespace shader_test
