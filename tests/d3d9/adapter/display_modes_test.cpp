@@ -1,7 +1,9 @@
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -129,13 +131,14 @@ struct ScreenFacts {
     int depth = 0;
 };
 
-std::optional<ScreenFacts> AskXdpyinfo() {
-    FILE* pipe = popen("xdpyinfo 2>/dev/null", "r");
+std::optional<ScreenFacts> AskXdpyinfoOnce(std::string& output) {
+    FILE* pipe = popen("xdpyinfo 2>&1", "r");
     if (pipe == nullptr) return std::nullopt;
     ScreenFacts facts;
     char line[512];
     bool sized = false;
     while (std::fgets(line, sizeof line, pipe) != nullptr) {
+        if (output.size() < 2000) output += line;
         unsigned w = 0;
         unsigned h = 0;
         int d = 0;
@@ -151,14 +154,26 @@ std::optional<ScreenFacts> AskXdpyinfo() {
     return facts;
 }
 
+// The display is shared with the other tests running at the same time: a
+// busy server may turn one client away, so ask a few times.
+std::optional<ScreenFacts> AskXdpyinfo(std::string& output) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        output.clear();
+        if (std::optional<ScreenFacts> facts = AskXdpyinfoOnce(output)) return facts;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return std::nullopt;
+}
+
 TEST(DisplayModes, ModesComeFromTheXServer) {
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || display[0] == '\0') GTEST_SKIP() << "DISPLAY is not set";
     const DisplayModes modes = ReadDisplayModes();
     ASSERT_TRUE(modes.fromServer) << "could not read modes from " << display;
     ExpectConsistent(modes);
-    const std::optional<ScreenFacts> facts = AskXdpyinfo();
-    ASSERT_TRUE(facts.has_value()) << "xdpyinfo gave no screen size";
+    std::string output;
+    const std::optional<ScreenFacts> facts = AskXdpyinfo(output);
+    ASSERT_TRUE(facts.has_value()) << "xdpyinfo gave no screen size:\n" << output;
     EXPECT_EQ(modes.current.Width, facts->width);
     EXPECT_EQ(modes.current.Height, facts->height);
     EXPECT_EQ(modes.current.Format, FormatOfDepth(facts->depth));
