@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/command_line.h"
+#include "core/runtime_directx_source.h"
 #include "host/clock.h"
 #include "host/options_store.h"
 #include "host/paths.h"
@@ -35,7 +36,8 @@ bool EverySubsetPassed(const ResultsDocument& results) {
 
 }  // namespace
 
-CShellApp::CShellApp() : directXSource_(std::make_unique<UndeterminedDirectXSource>()) {
+CShellApp::CShellApp()
+    : directXSource_(std::make_unique<RuntimeDirectXSource>(RuntimeLibraryPath(host::ExecutableDirectory()))) {
     SetAppName("Ossiant");
     SetVendorName("Ossiant Gathering");
 }

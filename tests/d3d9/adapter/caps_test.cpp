@@ -40,33 +40,33 @@ struct CapsCase {
 
 TEST(Caps, FollowTheLimits) {
     const CapsCase cases[] = {
-        {"typical", [](gl::GlLimits&) {}, D3DVS_VERSION(3, 0), D3DPS_VERSION(3, 0), 256, 1, 8, 4, 255.0f},
+        {"typical", [](gl::GlLimits&) {}, D3DVS_VERSION(3, 0), D3DPS_VERSION(3, 0), 256, 1, 8, 1, 255.0f},
         // 1024 components hold 256 vec4, less the translator's 33 extra.
         {"GL 3.3 minimum uniforms",
          [](gl::GlLimits& l) {
              l.maxVertexUniformComponents = 1024;
              l.maxFragmentUniformComponents = 1024;
          },
-         D3DVS_VERSION(1, 1), D3DPS_VERSION(2, 0), 223, 1, 8, 4, 255.0f},
+         D3DVS_VERSION(1, 1), D3DPS_VERSION(2, 0), 223, 1, 8, 1, 255.0f},
         {"just enough for 3.0",
          [](gl::GlLimits& l) {
              l.maxVertexUniformComponents = (256 + kReservedUniformSlots) * 4;
              l.maxFragmentUniformComponents = (224 + kReservedUniformSlots) * 4;
          },
-         D3DVS_VERSION(3, 0), D3DPS_VERSION(3, 0), 256, 1, 8, 4, 255.0f},
+         D3DVS_VERSION(3, 0), D3DPS_VERSION(3, 0), 256, 1, 8, 1, 255.0f},
         {"too few for any",
          [](gl::GlLimits& l) {
              l.maxVertexUniformComponents = 64;
              l.maxFragmentUniformComponents = 64;
          },
-         0, 0, 0, 1, 8, 4, 255.0f},
-        {"GLSL below 3.30", [](gl::GlLimits& l) { l.glsl = 150; }, 0, 0, 0, 1, 8, 4, 255.0f},
+         0, 0, 0, 1, 8, 1, 255.0f},
+        {"GLSL below 3.30", [](gl::GlLimits& l) { l.glsl = 150; }, 0, 0, 0, 1, 8, 1, 255.0f},
         {"anisotropy 16",
          [](gl::GlLimits& l) {
              l.anisotropy = true;
              l.maxAnisotropy = 16.0f;
          },
-         D3DVS_VERSION(3, 0), D3DPS_VERSION(3, 0), 256, 16, 8, 4, 255.0f},
+         D3DVS_VERSION(3, 0), D3DPS_VERSION(3, 0), 256, 16, 8, 1, 255.0f},
         {"four texture units, one draw buffer, tiny points",
          [](gl::GlLimits& l) {
              l.maxTextureUnits = 4;

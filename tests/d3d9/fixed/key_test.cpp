@@ -47,6 +47,32 @@ struct Change {
     std::function<void(FixedFunctionInputs&)> apply;
 };
 
+TEST(FixedKey, AStageReadingAMissingTextureEndsTheStages) {
+    struct Case {
+        const char* what;
+        DWORD colorArg1;
+        StageTexture texture;
+        uint8_t stages;
+    };
+    const Case cases[] = {
+        {"texture first, none bound", D3DTA_TEXTURE, StageTexture::None, 0},
+        {"texture first, complemented", D3DTA_TEXTURE | D3DTA_COMPLEMENT, StageTexture::None, 0},
+        {"texture first, bound", D3DTA_TEXTURE, StageTexture::Tex2D, 2},
+        {"diffuse first, none bound", D3DTA_DIFFUSE, StageTexture::None, 2},
+    };
+    for (const Case& c : cases) {
+        FixedFunctionInputs in = Untransformed();
+        in.stageStates[0][D3DTSS_COLOROP] = D3DTOP_MODULATE;
+        in.stageStates[0][D3DTSS_COLORARG1] = c.colorArg1;
+        in.textures[0] = c.texture;
+        // A textured second stage is not reached once the first ends them.
+        in.stageStates[1][D3DTSS_COLOROP] = D3DTOP_ADD;
+        in.textures[1] = StageTexture::Tex2D;
+        const FixedFunctionKey key = MakeKey(in);
+        EXPECT_EQ(key.stageCount, c.stages) << c.what;
+    }
+}
+
 TEST(FixedKey, EachCodeChangingStateGivesADifferentKey) {
     const Change changes[] = {
         {"pre-transformed", [](FixedFunctionInputs& in) { in.layout.preTransformed = true; }},
@@ -77,7 +103,11 @@ TEST(FixedKey, EachCodeChangingStateGivesADifferentKey) {
         {"colour arg", [](FixedFunctionInputs& in) { in.stageStates[0][D3DTSS_COLORARG1] = D3DTA_TFACTOR; }},
         {"alpha arg modifier",
          [](FixedFunctionInputs& in) { in.stageStates[0][D3DTSS_ALPHAARG1] = D3DTA_TEXTURE | D3DTA_COMPLEMENT; }},
-        {"second stage", [](FixedFunctionInputs& in) { in.stageStates[1][D3DTSS_COLOROP] = D3DTOP_MODULATE; }},
+        {"second stage",
+         [](FixedFunctionInputs& in) {
+             in.stageStates[1][D3DTSS_COLOROP] = D3DTOP_MODULATE;
+             in.textures[1] = StageTexture::Tex2D;
+         }},
         {"cube texture", [](FixedFunctionInputs& in) { in.textures[0] = StageTexture::Cube; }},
         {"texcoord index", [](FixedFunctionInputs& in) { in.stageStates[0][D3DTSS_TEXCOORDINDEX] = 1; }},
     };

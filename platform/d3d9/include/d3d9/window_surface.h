@@ -14,6 +14,11 @@
 // An implementation must outlive the device that presents into it.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
+#include "d3d9/types.h"
+
 namespace ossiant::d3d9 {
 
 class IWindowSurface {
@@ -23,6 +28,12 @@ public:
     // Makes the surface's OpenGL 3.3 core (or later) context current on the
     // calling thread. false when the window cannot have a context (yet).
     virtual bool MakeCurrent() = 0;
+
+    // True when the surface's context is already current on the calling
+    // thread, so the device can skip MakeCurrent on its hot paths. A
+    // surface that cannot tell answers false (the device then makes it
+    // current before each piece of GL work).
+    virtual bool IsCurrent() const { return false; }
 
     // Shows what was copied into the surface's framebuffer. The surface's
     // context is current when the device calls it.
@@ -41,6 +52,23 @@ public:
     // system's own, or an object of the surface's context for surfaces that
     // present into memory.
     virtual unsigned int FramebufferName() const { return 0; }
+
+    // The whole screen the window is on, top row first, bytes R, G, B, A:
+    // what GetFrontBufferData copies in windowed mode. false when the
+    // window system cannot read it.
+    virtual bool ReadScreen(std::vector<uint8_t>& rgba, int& width, int& height) {
+        (void)rgba;
+        (void)width;
+        (void)height;
+        return false;
+    }
 };
+
+// On this platform a window handle (HWND) given to Direct3D is the address
+// of the window's surface: the test window passes WindowHandleOf(surface)
+// as the focus and device window, and the device renders into it. A null
+// handle makes an offscreen device.
+inline HWND WindowHandleOf(IWindowSurface* surface) { return reinterpret_cast<HWND>(surface); }
+inline IWindowSurface* SurfaceOfWindow(HWND window) { return reinterpret_cast<IWindowSurface*>(window); }
 
 }  // namespace ossiant::d3d9

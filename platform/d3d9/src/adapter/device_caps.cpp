@@ -142,9 +142,9 @@ void SetRasterCaps(const gl::GlLimits& limits, D3DCAPS9& caps) {
     caps.GuardBandBottom = 1.0e8f;
     caps.ExtentsAdjust = 0.0f;
     caps.MaxPointSize = std::max(1.0f, limits.maxPointSize);
-    // Direct3D 9 allows at most 4 render targets; oC0..oC3 go to draw
-    // buffers 0..3.
-    caps.NumSimultaneousRTs = static_cast<DWORD>(std::clamp(limits.maxDrawBuffers, 1, 4));
+    // The device draws into one render target at a time (SetRenderTarget
+    // takes index 0 only), whatever the driver's draw buffers allow.
+    caps.NumSimultaneousRTs = 1;
 }
 
 void SetVertexCaps(const gl::GlLimits& limits, D3DCAPS9& caps) {

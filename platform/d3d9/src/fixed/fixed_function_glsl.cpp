@@ -252,8 +252,9 @@ HRESULT FragmentProgram(const FixedFunctionKey& key, std::string& s) {
             case StageTexture::Tex2D: s += "  vec4 " + t + " = texture(s" + Num(n) + ", " + coord + ".xy);\n"; break;
             case StageTexture::Cube:
             case StageTexture::Volume: s += "  vec4 " + t + " = texture(s" + Num(n) + ", " + coord + ".xyz);\n"; break;
-            // No texture bound reads as GL's incomplete texture does.
-            case StageTexture::None: s += "  vec4 " + t + " = vec4(0.0, 0.0, 0.0, 1.0);\n"; break;
+            // Direct3D documents opaque white for a stage with no texture, so
+            // untextured geometry keeps its vertex colour under the defaults.
+            case StageTexture::None: s += "  vec4 " + t + " = vec4(1.0);\n"; break;
         }
         const std::string c1 = Argument(st.colorArg1, n), c2 = Argument(st.colorArg2, n);
         if (c1.empty() || c2.empty()) return E_NOTIMPL;

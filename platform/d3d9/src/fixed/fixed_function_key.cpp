@@ -76,6 +76,12 @@ FixedFunctionKey MakeKey(const FixedFunctionInputs& in) {
     for (int s = 0; s < kMaxStages; ++s) {
         const auto& ts = in.stageStates[s];
         if (ts[D3DTSS_COLOROP] == D3DTOP_DISABLE) break;
+        // A stage with no texture whose first colour argument is the texture
+        // is switched off, with every stage after it, as Direct3D's reference
+        // rasteriser does: untextured geometry keeps its vertex colour and
+        // alpha under the default stage states.
+        if (in.textures[s] == StageTexture::None && (ts[D3DTSS_COLORARG1] & D3DTA_SELECTMASK) == D3DTA_TEXTURE)
+            break;
         StageKey& st = key.stages[s];
         st.colorOp = Byte(ts[D3DTSS_COLOROP]);
         st.colorArg1 = Byte(ts[D3DTSS_COLORARG1]);

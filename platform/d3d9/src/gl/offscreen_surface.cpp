@@ -80,3 +80,16 @@ unsigned int OffscreenSurface::FramebufferName() const
 }
 
 }  // namespace ossiant::d3d9::gl
+
+namespace ossiant::d3d9::gl {
+
+bool OffscreenSurface::ReadScreen(std::vector<uint8_t>& rgba, int& width, int& height)
+{
+    if (!MakeCurrent() || FAILED(ReadFrontBuffer(rgba)))
+        return false;
+    width = front_.Width();
+    height = front_.Height();
+    return true;
+}
+
+}  // namespace ossiant::d3d9::gl

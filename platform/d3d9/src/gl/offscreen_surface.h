@@ -36,12 +36,15 @@ public:
     int SwapInterval() const { return swapInterval_; }
 
     bool MakeCurrent() override;
+    bool IsCurrent() const override { return context_.IsCurrent(); }
     // Finishes the copy; there is no screen, so it never waits.
     bool SwapBuffers() override;
     void GetClientSize(int& width, int& height) const override;
     // Recorded (no vertical blank to wait for); false for a negative value.
     bool SetSwapInterval(int interval) override;
     unsigned int FramebufferName() const override;
+    // With no screen, the screen is this surface.
+    bool ReadScreen(std::vector<uint8_t>& rgba, int& width, int& height) override;
 
 private:
     GlContext& context_;

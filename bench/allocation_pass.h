@@ -1,0 +1,16 @@
+// Allocations per call on each measured path: a warm-up, then batches in
+// which only the calls themselves are counted (not the waits between).
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "plan.h"
+
+namespace bench {
+
+// Entry name -> operator new calls per call.
+std::map<std::string, double> CountAllocations(const std::vector<Entry>& plan);
+
+}  // namespace bench

@@ -1,0 +1,29 @@
+#include "plan.h"
+
+#include <cstring>
+
+namespace bench {
+
+std::string EntryName(const Side& side, Kind kind, Variant variant) {
+    if (variant == Variant::DrawOnly) return std::string(side.Name()) + "/draw";
+    const bool ours = std::strcmp(side.Name(), "ours") == 0;
+    return std::string(side.Name()) + "/" + (ours ? OurCallName(kind) : GlCallName(kind)) + "/" +
+           VariantName(variant);
+}
+
+std::vector<Entry> MakePlan(Side& ours, Side& gl) {
+    std::vector<Entry> plan;
+    auto add = [&plan](Side& side, Kind kind, Variant variant) {
+        plan.push_back({&side, kind, variant, EntryName(side, kind, variant)});
+    };
+    for (Kind kind : kKinds) {
+        for (Variant variant : {Variant::ChangeDraw, Variant::RedundantDraw, Variant::ChangeOnly, Variant::RedundantOnly})
+            add(ours, kind, variant);
+        for (Variant variant : {Variant::ChangeDraw, Variant::ChangeOnly, Variant::RedundantOnly}) add(gl, kind, variant);
+    }
+    add(ours, Kind::RenderState, Variant::DrawOnly);
+    add(gl, Kind::RenderState, Variant::DrawOnly);
+    return plan;
+}
+
+}  // namespace bench
