@@ -180,6 +180,37 @@ TEST_F(SurfaceCopyTest, UpdateSurfaceCopiesARectangleIntoATextureLevel)
     source->Release();
 }
 
+TEST_F(SurfaceCopyTest, UpdateSurfaceMovesWholeBlocksOfCompressedFormats)
+{
+    IDirect3DSurface9* source = nullptr;
+    IDirect3DTexture9* texture = nullptr;
+    IDirect3DSurface9* level = nullptr;
+    ASSERT_EQ(CreateOffscreenPlainSurfaceObject(Link(), 8, 8, D3DFMT_DXT1, D3DPOOL_SYSTEMMEM, &source), D3D_OK);
+    ASSERT_EQ(CreateTexture2DObject(Link(), 8, 8, 1, 0, D3DFMT_DXT1, D3DPOOL_DEFAULT, &texture), D3D_OK);
+    ASSERT_EQ(texture->GetSurfaceLevel(0, &level), D3D_OK);
+    SurfaceObject& from = *ToObject(source);
+    EXPECT_EQ(from.Pitch(), 16u) << "two 8-byte blocks a row of blocks";
+    for (size_t i = 0; i < 32; ++i)
+        from.Bits()[i] = static_cast<uint8_t>(i + 1);  // block (bx, by) = bytes 8 * (by * 2 + bx) + 1..8
+
+    const RECT rightTop{4, 0, 8, 4};
+    const POINT leftBottom{0, 4};
+    ASSERT_EQ(UpdateSurfaceData(from, &rightTop, *ToObject(level), &leftBottom), D3D_OK);
+    const uint8_t* copy = ToTextureResource(texture)->Storage().LevelContents(0, 0);
+    for (size_t i = 0; i < 32; ++i) {
+        const uint8_t expected = i >= 16 && i < 24 ? static_cast<uint8_t>(8 + (i - 16) + 1) : 0;
+        EXPECT_EQ(copy[i], expected) << "byte " << i;
+    }
+
+    const RECT offGrid{2, 0, 6, 4};
+    EXPECT_EQ(UpdateSurfaceData(from, &offGrid, *ToObject(level), nullptr), D3DERR_INVALIDCALL);
+    const POINT offGridPoint{2, 0};
+    EXPECT_EQ(UpdateSurfaceData(from, &rightTop, *ToObject(level), &offGridPoint), D3DERR_INVALIDCALL);
+    level->Release();
+    texture->Release();
+    source->Release();
+}
+
 TEST_F(SurfaceCopyTest, UpdateSurfaceRefusesOtherPoolsFormatsAndKinds)
 {
     IDirect3DSurface9* systemMemory = nullptr;
@@ -232,6 +263,14 @@ TEST_F(SurfaceCopyTest, ColorFillWritesMemorySurfacesInTheirFormat)
     ASSERT_EQ(CreateOffscreenPlainSurfaceObject(Link(), 4, 4, D3DFMT_L8, D3DPOOL_SYSTEMMEM, &luminance), D3D_OK);
     EXPECT_EQ(FillSurface(*ToObject(luminance), nullptr, colour), D3DERR_INVALIDCALL);
     luminance->Release();
+
+    IDirect3DSurface9* locked = nullptr;
+    ASSERT_EQ(CreateOffscreenPlainSurfaceObject(Link(), 4, 4, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &locked), D3D_OK);
+    D3DLOCKED_RECT rect{};
+    ASSERT_EQ(locked->LockRect(&rect, nullptr, 0), D3D_OK);
+    EXPECT_EQ(FillSurface(*ToObject(locked), nullptr, colour), D3DERR_INVALIDCALL) << "locked";
+    ASSERT_EQ(locked->UnlockRect(), D3D_OK);
+    locked->Release();
 }
 
 TEST_F(SurfaceCopyTest, ColorFillReachesTextureLevelsInGl)
@@ -257,6 +296,30 @@ TEST_F(SurfaceCopyTest, ColorFillReachesTextureLevelsInGl)
     }
     texture->Release();
     target->Release();
+}
+
+TEST_F(SurfaceCopyTest, ColorFillReachesARenderTargetCubeFace)
+{
+    IDirect3DCubeTexture9* cube = nullptr;
+    ASSERT_EQ(CreateCubeTextureObject(Link(), 4, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, &cube),
+              D3D_OK);
+    IDirect3DSurface9* face = nullptr;
+    IDirect3DSurface9* opposite = nullptr;
+    ASSERT_EQ(cube->GetCubeMapSurface(D3DCUBEMAP_FACE_NEGATIVE_Z, 0, &face), D3D_OK);
+    ASSERT_EQ(cube->GetCubeMapSurface(D3DCUBEMAP_FACE_POSITIVE_Z, 0, &opposite), D3D_OK);
+    ASSERT_EQ(FillSurface(*ToObject(opposite), nullptr, 0u), D3D_OK);  // render targets start undefined
+    ASSERT_EQ(FillSurface(*ToObject(face), nullptr, 0xFF204060u), D3D_OK);
+    const TextureStorage& storage = ToTextureResource(cube)->Storage();
+    const auto filled = ReadLevel(storage, 0, D3DCUBEMAP_FACE_NEGATIVE_Z);
+    const auto other = ReadLevel(storage, 0, D3DCUBEMAP_FACE_POSITIVE_Z);
+    uint32_t texel = 0;
+    std::memcpy(&texel, filled.data() + 20, 4);
+    EXPECT_EQ(texel & 0x00FFFFFFu, 0x204060u);
+    std::memcpy(&texel, other.data() + 20, 4);
+    EXPECT_EQ(texel & 0x00FFFFFFu, 0u) << "only the face asked for";
+    opposite->Release();
+    face->Release();
+    cube->Release();
 }
 
 TEST_F(SurfaceCopyTest, ColorFillClearsARenderTargetRectAndPutsGlStateBack)

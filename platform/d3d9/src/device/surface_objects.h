@@ -141,8 +141,10 @@ HRESULT CreateRenderTargetSurfaceObject(DeviceLink& device, UINT width, UINT hei
                                         IDirect3DSurface9** surface);
 
 // The device's implicit back buffer and depth buffer over its own
-// gl::BackBuffer: public count 0, never deleted by Release; the device
-// ends them with DestroyImplicitSurface. Null when out of memory.
+// gl::BackBuffer: public count 0, never deleted by Release (they keep a
+// hold of their own, so Holds() starts at 1); while handed out they hold a
+// device reference like any object. The device ends them with
+// DestroyImplicitSurface. Null when out of memory.
 SurfaceObject* CreateBackBufferSurface(DeviceLink* link, gl::BackBuffer* buffer, D3DFORMAT format,
                                        D3DMULTISAMPLE_TYPE multiSample, DWORD quality);
 SurfaceObject* CreateDepthStencilSurface(DeviceLink* link, gl::BackBuffer* buffer, D3DFORMAT depthFormat);

@@ -27,8 +27,8 @@ public:
     // the link's context current and counts a default-pool texture.
     HRESULT Initialize(const TextureDesc& desc);
 
-    // Out of line: where GCC sees a final class and the inline delete
-    // together it reports a false free-nonheap-object.
+    // Out of line: where GCC inlines ObjectBase's delete into a caller it
+    // reports a false free-nonheap-object.
     ULONG ReleasePublicReference() override;
     void Unhold() override;
 
