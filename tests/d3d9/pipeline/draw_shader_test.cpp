@@ -268,5 +268,68 @@ TEST_F(ShaderDrawTest, ShaderInputWithoutAnElementReadsAConstant) {
     ExpectRgba(Pixel(8, 8), {0, 0, 0, 255}, 0, "constant colour");
 }
 
+TEST_F(ShaderDrawTest, Vs30AndPs30MatchBySemantic) {
+    // vs_3_0 writes COLOR0 to o3; ps_3_0 reads COLOR0 from v5.
+    const auto vs = Stream(VsVersion(3, 0))
+                        .Op(kDcl, {DclUsage(kPositionUsage), Dst(kInput, 0)})
+                        .Op(kDcl, {DclUsage(kColorUsage), Dst(kInput, 1)})
+                        .Op(kDcl, {DclUsage(kPositionUsage), Dst(kOutput, 0)})
+                        .Op(kDcl, {DclUsage(kColorUsage), Dst(kOutput, 3)})
+                        .Op(kMov, {Dst(kOutput, 0), Src(kInput, 0)})
+                        .Op(kMov, {Dst(kOutput, 3), Src(kInput, 1)})
+                        .End();
+    const auto ps = Stream(PsVersion(3, 0))
+                        .Op(kDcl, {DclUsage(kColorUsage), Dst(kInput, 5)})
+                        .Op(kMov, {Dst(kColorOut, 0), Src(kInput, 5)})
+                        .End();
+    SetVs(MakeVertexShader(vs));
+    SetPs(MakePixelShader(ps));
+    QuadXyzColorUv(0xFF2080C0u);
+    ASSERT_EQ(Draw(D3DPT_TRIANGLESTRIP, 2), S_OK) << pipeline_.LastProgramError();
+    ExpectRgba(Pixel(8, 8), {0x20, 0x80, 0xC0, 255}, 1, "vs_3_0 + ps_3_0");
+}
+
+TEST_F(ShaderDrawTest, Vs30FeedsFixedFunctionStages) {
+    // Only position and COLOR0 written; the fixed stages read more.
+    const auto vs = Stream(VsVersion(3, 0))
+                        .Op(kDcl, {DclUsage(kPositionUsage), Dst(kInput, 0)})
+                        .Op(kDcl, {DclUsage(kColorUsage), Dst(kInput, 1)})
+                        .Op(kDcl, {DclUsage(kPositionUsage), Dst(kOutput, 0)})
+                        .Op(kDcl, {DclUsage(kColorUsage), Dst(kOutput, 1)})
+                        .Op(kMov, {Dst(kOutput, 0), Src(kInput, 0)})
+                        .Op(kMov, {Dst(kOutput, 1), Src(kInput, 1)})
+                        .End();
+    SetVs(MakeVertexShader(vs));
+    UseDiffuse();
+    SetRs(D3DRS_SHADEMODE, D3DSHADE_FLAT);
+    QuadXyzColorUv(0xFF2080C0u);
+    ASSERT_EQ(Draw(D3DPT_TRIANGLESTRIP, 2), S_OK) << pipeline_.LastProgramError();
+    ExpectRgba(Pixel(8, 8), {0x20, 0x80, 0xC0, 255}, 1, "vs_3_0 + fixed stages");
+}
+
+TEST_F(ShaderDrawTest, Vs30ReadsAVertexTexture) {
+    // texldl o1, c0, s0 from D3DVERTEXTEXTURESAMPLER0.
+    const auto vs = Stream(VsVersion(3, 0))
+                        .Op(kDcl, {DclUsage(kPositionUsage), Dst(kInput, 0)})
+                        .Op(kDcl, {DclSampler(2), Dst(kSampler, 0)})
+                        .Op(kDcl, {DclUsage(kPositionUsage), Dst(kOutput, 0)})
+                        .Op(kDcl, {DclUsage(kColorUsage), Dst(kOutput, 1)})
+                        .Op(kMov, {Dst(kOutput, 0), Src(kInput, 0)})
+                        .Op(95, {Dst(kOutput, 1), Src(kConst, 0), Src(kSampler, 0)})
+                        .End();
+    const auto ps = Stream(PsVersion(3, 0))
+                        .Op(kDcl, {DclUsage(kColorUsage), Dst(kInput, 0)})
+                        .Op(kMov, {Dst(kColorOut, 0), Src(kInput, 0)})
+                        .End();
+    SetVs(MakeVertexShader(vs));
+    SetPs(MakePixelShader(ps));
+    const float uv[4] = {0.75f, 0.25f, 0.0f, 0.0f};  // top-right texel
+    tracker_->SetVertexShaderConstantF(0, uv, 1);
+    ASSERT_NE(MakeTexture(D3DFMT_A8R8G8B8, 2, 2, kQuadrants, 8, D3DVERTEXTEXTURESAMPLER0), nullptr);
+    QuadXyzColorUv(0xFFFFFFFFu);
+    ASSERT_EQ(Draw(D3DPT_TRIANGLESTRIP, 2), S_OK) << pipeline_.LastProgramError();
+    ExpectRgba(Pixel(8, 8), {0, 255, 0, 255}, 1, "vertex texture");
+}
+
 }  // namespace
 }  // namespace pipeline_test

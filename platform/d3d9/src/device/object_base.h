@@ -31,35 +31,19 @@ public:
     ObjectBase(const ObjectBase&) = delete;
     ObjectBase& operator=(const ObjectBase&) = delete;
 
-    virtual ULONG AddPublicReference() {
-        if (publicCount_++ == 0 && device_ != nullptr) device_->AddDeviceReference();
-        return publicCount_;
-    }
-    virtual ULONG ReleasePublicReference() {
-        if (publicCount_ == 0) return 0;  // a caller's extra Release: ignored
-        const ULONG left = --publicCount_;
-        if (left == 0) {
-            DeviceLink* device = device_;
-            if (holds_ == 0) delete this;
-            // The device reference goes last: it may be what keeps the
-            // device (and its GL context) alive for the delete above.
-            if (device != nullptr) device->ReleaseDeviceReference();
-        }
-        return left;
-    }
-
-    virtual void Hold() { ++holds_; }
-    virtual void Unhold() {
-        if (holds_ == 0) return;
-        if (--holds_ == 0 && publicCount_ == 0) delete this;
-    }
+    // Out of line: inlined into callers, `delete this` trips GCC's
+    // free-nonheap-object check where the object's storage is not visible.
+    virtual ULONG AddPublicReference();
+    virtual ULONG ReleasePublicReference();
+    virtual void Hold();
+    virtual void Unhold();
 
     ULONG PublicCount() const { return publicCount_; }
     ULONG Holds() const { return holds_; }
     DeviceLink* Link() const { return device_; }
 
 protected:
-    virtual ~ObjectBase() = default;
+    virtual ~ObjectBase();
 
     // For objects the device creates for itself with no public reference
     // (the implicit back buffer): call right after construction.

@@ -263,7 +263,15 @@ HRESULT DrawPipeline::PrepareDraw(state::StateTracker& tracker, int targetWidth,
                                   state::kDirtyPixelShader | state::kDirtyLights;
     bool programChanged = false;
     static const std::bitset<state::kRenderStateCount> kKeyStates = KeyStates();
-    if (force || program_ == nullptr || (renderDirty & kKeyStates).any() || stageDirty || textureDirty.any() ||
+    // A texture of another kind (2D, cube, volume) changes the code; one of
+    // the same kind does not.
+    bool textureKindChanged = false;
+    for (int stage = 0; stage < fixed::kMaxStages && textureDirty.any(); ++stage) {
+        if (textureDirty.test(static_cast<size_t>(stage)) &&
+            StageKind(Texture(s, stage)) != fixedInputs_.textures[static_cast<size_t>(stage)])
+            textureKindChanged = true;
+    }
+    if (force || program_ == nullptr || (renderDirty & kKeyStates).any() || stageDirty || textureKindChanged ||
         (flags & programFlags)) {
         hr = SelectProgram(s, programChanged);
         if (FAILED(hr)) {

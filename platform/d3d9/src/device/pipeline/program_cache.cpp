@@ -41,6 +41,23 @@ bool AppendAlphaTest(std::string& source, uint8_t func) {
     return true;
 }
 
+// vs_3_0 declares only the outputs it names; the fixed-function fragment
+// program reads the colours, the fog and every coordinate register, and
+// GLSL refuses to link an input no output matches. The added outputs are
+// never written: their values are undefined, as Direct3D leaves them.
+void DeclareFixedInputs(std::string& source) {
+    static constexpr const char* kNames[] = {"COLOR0",    "COLOR1",    "FOG0",      "TEXCOORD0",
+                                             "TEXCOORD1", "TEXCOORD2", "TEXCOORD3", "TEXCOORD4",
+                                             "TEXCOORD5", "TEXCOORD6", "TEXCOORD7"};
+    std::string added;
+    for (const char* name : kNames) {
+        const std::string declaration = std::string("out vec4 ossiant_") + name + ";\n";
+        if (source.find(declaration) == std::string::npos) added += declaration;
+    }
+    const size_t lineEnd = source.find('\n');
+    source.insert(lineEnd == std::string::npos ? source.size() : lineEnd + 1, added);
+}
+
 GLint Location(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
 
 void ReadLocations(LinkedProgram& p) {
@@ -183,6 +200,7 @@ HRESULT ProgramCache::Build(const ProgramKey& key, VertexShaderObject* vs, Pixel
     }
     if (vs != nullptr) {
         vertex = vs->Glsl().source;
+        if (ps == nullptr && vs->Parsed().major >= 3) DeclareFixedInputs(vertex);
         if (key.flat) MakeColorsFlat(vertex, "out");
         const auto& attributes = vs->Glsl().attributes;
         out.attributeCount = static_cast<int>(std::min<size_t>(attributes.size(), kMaxShaderAttributes));
