@@ -10,9 +10,11 @@ constexpr int kCountedBatches = 16;
 
 }  // namespace
 
-std::map<std::string, double> CountAllocations(const std::vector<Entry>& plan) {
+std::map<std::string, double> CountAllocations(const std::vector<Entry>& plan,
+                                               const std::function<bool(const Entry&)>& wanted) {
     std::map<std::string, double> perCall;
     for (const Entry& entry : plan) {
+        if (!wanted(entry)) continue;
         Side& side = *entry.side;
         side.MakeCurrent();
         for (int i = 0; i < kWarmUpBatches; ++i) {

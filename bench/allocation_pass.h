@@ -2,6 +2,7 @@
 // which only the calls themselves are counted (not the waits between).
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,7 +11,8 @@
 
 namespace bench {
 
-// Entry name -> operator new calls per call.
-std::map<std::string, double> CountAllocations(const std::vector<Entry>& plan);
+// Entry name -> operator new calls per call, for the entries `wanted` accepts.
+std::map<std::string, double> CountAllocations(const std::vector<Entry>& plan,
+                                               const std::function<bool(const Entry&)>& wanted);
 
 }  // namespace bench

@@ -71,7 +71,9 @@ int main(int argc, char** argv) {
     bench::TableReporter reporter(bench::kBatchCalls, isatty(fileno(stdout)) != 0);
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    const std::map<std::string, double> allocations = bench::CountAllocations(plan);
+    // Allocations on the paths that were timed (all, unless a filter was given).
+    const std::map<std::string, double> allocations = bench::CountAllocations(
+        plan, [&reporter](const bench::Entry& entry) { return reporter.NanosecondsPerCall(entry.name) >= 0; });
     bench::PrintTables(*ours, *gl, reporter, allocations);
     benchmark::Shutdown();
     return 0;

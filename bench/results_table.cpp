@@ -23,18 +23,20 @@ const char* Verdict(bool known, bool met) { return !known ? "-" : met ? "yes" : 
 
 void PrintChangeTable(const Side& ours, const Side& gl, const TableReporter& times) {
     std::printf("\nA new value, then one 1-pixel triangle (ns per call)\n");
-    std::printf("%-26s %10s   %-36s %10s %8s %8s\n", "ours", "ns", "plain GL", "ns", "ours/GL", "<= 1.2");
+    std::printf("%-26s %10s   %-41s %10s %9s %8s %7s\n", "ours", "ns", "plain GL", "ns", "ours-GL", "ours/GL",
+                "<= 1.2");
+    auto row = [](const char* ourName, double o, const std::string& glName, double g) {
+        const bool known = o >= 0 && g > 0;
+        std::printf("%-26s %10s   %-41s %10s %9s %8s %7s\n", ourName, Number(o).c_str(), glName.c_str(),
+                    Number(g).c_str(), known ? Number(o - g, "%+.1f").c_str() : "-", Ratio(o, g).c_str(),
+                    Verdict(known, o <= kRatioGoal * g));
+    };
     for (Kind kind : kKinds) {
-        const double o = times.NanosecondsPerCall(EntryName(ours, kind, Variant::ChangeDraw));
-        const double g = times.NanosecondsPerCall(EntryName(gl, kind, Variant::ChangeDraw));
-        std::printf("%-26s %10s   %-36s %10s %8s %8s\n", OurCallName(kind), Number(o).c_str(),
-                    (std::string(GlCallName(kind)) + "+draw").c_str(), Number(g).c_str(), Ratio(o, g).c_str(),
-                    Verdict(o >= 0 && g > 0, o <= kRatioGoal * g));
+        row(OurCallName(kind), times.NanosecondsPerCall(EntryName(ours, kind, Variant::ChangeDraw)),
+            std::string(GlCallName(kind)) + "+draw", times.NanosecondsPerCall(EntryName(gl, kind, Variant::ChangeDraw)));
     }
-    const double o = times.NanosecondsPerCall(EntryName(ours, Kind::RenderState, Variant::DrawOnly));
-    const double g = times.NanosecondsPerCall(EntryName(gl, Kind::RenderState, Variant::DrawOnly));
-    std::printf("%-26s %10s   %-36s %10s %8s %8s\n", "DrawPrimitive alone", Number(o).c_str(), "glDrawArrays alone",
-                Number(g).c_str(), Ratio(o, g).c_str(), Verdict(o >= 0 && g > 0, o <= kRatioGoal * g));
+    row("DrawPrimitive alone", times.NanosecondsPerCall(EntryName(ours, Kind::RenderState, Variant::DrawOnly)),
+        "glDrawArrays alone", times.NanosecondsPerCall(EntryName(gl, Kind::RenderState, Variant::DrawOnly)));
     std::printf("(each ours row includes one DrawPrimitive, each GL row one glDrawArrays)\n");
 }
 

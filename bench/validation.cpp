@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "scene_data.h"
+
 namespace bench {
 namespace {
 
@@ -36,6 +38,9 @@ bool ValidatePlan(const std::vector<Entry>& plan, D3dSide& ours) {
             if (covered < 1 || covered > kMostPixels) {
                 std::printf("FAILED %s: the triangles cover %d pixels\n", entry.name.c_str(), covered);
                 ok = false;
+            } else if (entry.variant == Variant::DrawOnly) {
+                std::printf("%s: the triangle covers %d pixel(s) of %dx%d\n", side.Name(), covered, kTargetSize,
+                            kTargetSize);
             }
         }
         if (&side == &ours) {

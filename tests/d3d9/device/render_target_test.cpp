@@ -117,3 +117,38 @@ TEST(Multisampling, AMultisampledBackBufferReadsBackResolved) {
 
 }  // namespace
 }  // namespace device_test
+
+namespace device_test {
+namespace {
+
+TEST_F(DeviceTest, MultisampleRequestsFollowTheAdaptersAnswers) {
+    // Each type the adapter calls available can be made; the others not.
+    for (DWORD type = D3DMULTISAMPLE_2_SAMPLES; type <= D3DMULTISAMPLE_16_SAMPLES; ++type) {
+        DWORD qualities = 0;
+        const HRESULT offered = d3d_->CheckDeviceMultiSampleType(
+            0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, TRUE, static_cast<D3DMULTISAMPLE_TYPE>(type), &qualities);
+        IDirect3DSurface9* target = nullptr;
+        const HRESULT made = device_->CreateRenderTarget(8, 8, D3DFMT_X8R8G8B8, static_cast<D3DMULTISAMPLE_TYPE>(type),
+                                                         0, FALSE, &target, nullptr);
+        EXPECT_EQ(SUCCEEDED(made), SUCCEEDED(offered)) << type << " samples";
+        if (target != nullptr) {
+            EXPECT_EQ(target->Release(), 0u);
+        }
+    }
+    DWORD levels = 0;
+    const HRESULT nonMaskable = d3d_->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, TRUE,
+                                                                 D3DMULTISAMPLE_NONMASKABLE, &levels);
+    EXPECT_EQ(nonMaskable, levels > 0 ? D3D_OK : D3DERR_NOTAVAILABLE);
+    IDirect3DSurface9* target = nullptr;
+    EXPECT_EQ(device_->CreateRenderTarget(8, 8, D3DFMT_X8R8G8B8, D3DMULTISAMPLE_NONMASKABLE, levels, FALSE, &target,
+                                          nullptr),
+              D3DERR_INVALIDCALL)
+        << "quality levels run from 0 to the count less one";
+    D3DPRESENT_PARAMETERS p = WindowlessParameters();
+    p.MultiSampleType = D3DMULTISAMPLE_NONMASKABLE;
+    p.MultiSampleQuality = levels;
+    EXPECT_EQ(device_->Reset(&p), D3DERR_INVALIDCALL);
+}
+
+}  // namespace
+}  // namespace device_test

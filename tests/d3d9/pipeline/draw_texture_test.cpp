@@ -126,6 +126,10 @@ TEST_F(TextureDrawTest, MipFilterAndMaxMipLevel) {
         {1.0f, D3DTEXF_POINT, 0, {0, 0, 255, 255}},  // quartered: level 2
         {4.0f, D3DTEXF_POINT, 1, {0, 255, 0, 255}},  // 1:1 but level 1 is the most detailed allowed
         {4.0f, D3DTEXF_POINT, 0, {255, 0, 0, 255}},
+        // Without mipmapping the limit still picks the level sampled.
+        {4.0f, D3DTEXF_NONE, 2, {0, 0, 255, 255}},
+        {4.0f, D3DTEXF_NONE, 9, {0, 0, 255, 255}},
+        {4.0f, D3DTEXF_NONE, 0, {255, 0, 0, 255}},
     };
     for (const Case& c : cases) {
         Clear();

@@ -57,6 +57,8 @@ public:
     bool MakeCurrent() override;
     const gl::GlLimits& Limits() const override { return info_.adapter->limits; }
     void CountDefaultPoolResource(int delta) override { defaultPoolResources_ += delta; }
+    // From the adapter's probe: only counts the driver renders exactly.
+    int SampleCount(D3DFORMAT format, D3DMULTISAMPLE_TYPE type, DWORD quality) const override;
 
     // For tests and benchmarks: the frame's call counters (cleared at Present).
     const state::FrameStatistics& Statistics() const { return tracker_.Statistics(); }

@@ -151,20 +151,21 @@ HRESULT Device::AdoptParameters(D3DPRESENT_PARAMETERS& p) {
     }
     if (p.MultiSampleType != D3DMULTISAMPLE_NONE && p.SwapEffect != D3DSWAPEFFECT_DISCARD)
         return D3DERR_INVALIDCALL;
-    DWORD qualities = 0;
-    if (p.MultiSampleType != D3DMULTISAMPLE_NONE) {
-        const FormatSupport* row = info_.adapter->formats.Find(p.BackBufferFormat);
-        if (row == nullptr) return D3DERR_INVALIDCALL;
-        const auto& counts = row->sampleCounts;
-        if (p.MultiSampleType == D3DMULTISAMPLE_NONMASKABLE) {
-            qualities = static_cast<DWORD>(counts.size());
-        } else {
-            for (int count : counts)
-                if (count == static_cast<int>(p.MultiSampleType)) qualities = 1;
-        }
-        if (p.MultiSampleQuality >= qualities) return D3DERR_INVALIDCALL;
-    }
+    if (SampleCount(p.BackBufferFormat, p.MultiSampleType, p.MultiSampleQuality) < 0) return D3DERR_INVALIDCALL;
     return D3D_OK;
+}
+
+int Device::SampleCount(D3DFORMAT format, D3DMULTISAMPLE_TYPE type, DWORD quality) const {
+    if (type == D3DMULTISAMPLE_NONE) return quality == 0 ? 0 : -1;
+    const FormatSupport* row = info_.adapter->formats.Find(format);
+    if (row == nullptr) return -1;
+    const std::vector<int>& counts = row->sampleCounts;
+    if (type == D3DMULTISAMPLE_NONMASKABLE)
+        return quality < counts.size() ? counts[quality] : -1;
+    if (quality != 0) return -1;
+    for (int count : counts)
+        if (count == static_cast<int>(type)) return count;
+    return -1;
 }
 
 HRESULT Device::MakeSwapChain(const D3DPRESENT_PARAMETERS& p) {
@@ -174,11 +175,7 @@ HRESULT Device::MakeSwapChain(const D3DPRESENT_PARAMETERS& p) {
     desc.height = static_cast<int>(p.BackBufferHeight);
     ColorFormatOf(p.BackBufferFormat, &desc.color);
     if (p.EnableAutoDepthStencil) DepthFormatOf(p.AutoDepthStencilFormat, &desc.depth);
-    if (p.MultiSampleType == D3DMULTISAMPLE_NONMASKABLE) {
-        desc.samples = info_.adapter->formats.Find(p.BackBufferFormat)->sampleCounts[p.MultiSampleQuality];
-    } else if (p.MultiSampleType != D3DMULTISAMPLE_NONE) {
-        desc.samples = static_cast<int>(p.MultiSampleType);
-    }
+    desc.samples = SampleCount(p.BackBufferFormat, p.MultiSampleType, p.MultiSampleQuality);
     HRESULT hr = backBuffer_.Create(desc);
     if (FAILED(hr)) return hr == E_OUTOFMEMORY ? D3DERR_OUTOFVIDEOMEMORY : D3DERR_NOTAVAILABLE;
 

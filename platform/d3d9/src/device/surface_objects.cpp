@@ -256,30 +256,6 @@ HRESULT CreateOffscreenPlainSurfaceObject(DeviceLink& device, UINT width, UINT h
     return D3D_OK;
 }
 
-namespace {
-
-// The GL sample count for a Direct3D multisample type: the type's own
-// number, or for NONMASKABLE 2, 4, 8, ... by quality level.
-bool SamplesOf(D3DMULTISAMPLE_TYPE type, DWORD quality, int* samples)
-{
-    if (type == D3DMULTISAMPLE_NONE) {
-        *samples = 0;
-        return quality == 0;
-    }
-    if (type == D3DMULTISAMPLE_NONMASKABLE) {
-        if (quality > 3)
-            return false;
-        *samples = 2 << quality;
-        return true;
-    }
-    if (type < D3DMULTISAMPLE_2_SAMPLES || type > D3DMULTISAMPLE_16_SAMPLES || quality != 0)
-        return false;
-    *samples = static_cast<int>(type);
-    return true;
-}
-
-}  // namespace
-
 HRESULT CreateRenderTargetSurfaceObject(DeviceLink& device, UINT width, UINT height, D3DFORMAT format,
                                         D3DMULTISAMPLE_TYPE multiSample, DWORD quality, BOOL,
                                         IDirect3DSurface9** surface)
@@ -289,7 +265,7 @@ HRESULT CreateRenderTargetSurfaceObject(DeviceLink& device, UINT width, UINT hei
     *surface = nullptr;
     gl::BackBufferDesc desc;
     if (width == 0 || height == 0 || !ColorFormatOf(format, &desc.color) ||
-        !SamplesOf(multiSample, quality, &desc.samples))
+        (desc.samples = device.SampleCount(format, multiSample, quality)) < 0)
         return D3DERR_INVALIDCALL;
     desc.width = static_cast<int>(width);
     desc.height = static_cast<int>(height);

@@ -1,6 +1,8 @@
 #include "device/pipeline/draw_pipeline.h"
 
+#include <algorithm>
 #include <memory>
+#include <new>
 
 #include "device/pipeline/render_state_apply.h"
 #include "device/pipeline/uniform_upload.h"
@@ -202,6 +204,38 @@ void DrawPipeline::BindTextures(const state::DeviceState& s, const std::bitset<s
         else
             gl_.BindTexture(UnitOf(slot), texture->Storage().GlTarget(), texture->Storage().GlName(), true);
         if (force) gl_.BindSampler(UnitOf(slot), samplers_.Name(slot));
+        ApplyBaseLevel(s, slot);
+    }
+}
+
+// Direct3D's MAXMIPLEVEL names the most detailed level sampled. With
+// mipmapping the sampler's minimum LOD does it; without, GL samples the
+// base level, so the texture's base level moves instead.
+void DrawPipeline::ApplyBaseLevel(const state::DeviceState& s, int slot) {
+    const TextureResource* texture = Texture(s, slot);
+    if (texture == nullptr) return;
+    const auto& states = s.samplerStates[static_cast<size_t>(slot)];
+    GLint want = 0;
+    if (states[D3DSAMP_MIPFILTER] == D3DTEXF_NONE && states[D3DSAMP_MAXMIPLEVEL] > 0) {
+        const GLint last = static_cast<GLint>(texture->Storage().LevelCount()) - 1;
+        want = std::min(static_cast<GLint>(states[D3DSAMP_MAXMIPLEVEL]), std::max(last, 0));
+    }
+    const auto listed = std::find(raisedBase_.begin(), raisedBase_.end(), texture);
+    if (want == 0 && listed == raisedBase_.end()) return;  // the usual case: nothing to do
+    const GLenum target = texture->Storage().GlTarget();
+    gl_.BindTexture(UnitOf(slot), target, texture->Storage().GlName());
+    GLint current = 0;
+    glGetTexParameteriv(target, GL_TEXTURE_BASE_LEVEL, &current);
+    if (current != want) glTexParameteri(target, GL_TEXTURE_BASE_LEVEL, want);
+    otherCalls_ += current != want ? 2 : 1;
+    if (want == 0) {
+        raisedBase_.erase(listed);
+    } else if (listed == raisedBase_.end()) {
+        try {
+            raisedBase_.push_back(texture);
+        } catch (const std::bad_alloc&) {
+            // Not listed: a later bind with no limit leaves its base raised.
+        }
     }
 }
 
@@ -243,9 +277,13 @@ HRESULT DrawPipeline::PrepareDraw(state::StateTracker& tracker, int targetWidth,
             stageDirty = true;
         }
     }
+    std::bitset<state::kSamplerCount> samplerDirty;
     for (int slot = 0; slot < state::kSamplerCount; ++slot) {
         const bool changed = dirty.samplerStates[static_cast<size_t>(slot)].any();
-        if (changed) tracker.TakeDirtySamplerStates(slot);
+        if (changed) {
+            tracker.TakeDirtySamplerStates(slot);
+            samplerDirty.set(static_cast<size_t>(slot));
+        }
         if ((changed || force) && slot < unitCount_)
             otherCalls_ += static_cast<uint64_t>(samplers_.Apply(slot, s.samplerStates[static_cast<size_t>(slot)]));
     }
@@ -281,6 +319,10 @@ HRESULT DrawPipeline::PrepareDraw(state::StateTracker& tracker, int targetWidth,
     }
     gl_.UseProgram(program_->program);
     if (force || textureDirty.any()) BindTextures(s, textureDirty, force);
+    for (int slot = 0; samplerDirty.any() && slot < unitCount_; ++slot) {
+        if (samplerDirty.test(static_cast<size_t>(slot)) && !textureDirty.test(static_cast<size_t>(slot)) && !force)
+            ApplyBaseLevel(s, slot);
+    }
 
     uint32_t groups = 0;
     if (force || programChanged) {

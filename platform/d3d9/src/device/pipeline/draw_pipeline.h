@@ -6,7 +6,10 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include <epoxy/gl.h>
 
@@ -21,6 +24,8 @@
 #include "state/state_tracker.h"
 
 namespace ossiant::d3d9 {
+
+class TextureResource;
 
 class DrawPipeline {
 public:
@@ -40,6 +45,8 @@ public:
     // bits) for a draw into the framebuffer bound for drawing, stored with
     // Direct3D's top row as GL row 0. Leaves the program, the VAO (with the
     // index buffer), textures and samplers bound and the uniforms set.
+    // The target's size is not needed: viewport and scissor go to GL as
+    // they are and the position fix-up follows the viewport.
     // S_OK; D3DERR_INVALIDCALL when nothing defines the vertex input or a
     // stream the input reads has no buffer; E_NOTIMPL for fixed-function
     // state not emulated or a vertex element type GL cannot read; E_FAIL
@@ -66,6 +73,7 @@ private:
     HRESULT SelectProgram(const state::DeviceState& state, bool& changed);
     void CollectLights(const state::DeviceState& state);
     void BindTextures(const state::DeviceState& state, const std::bitset<state::kSamplerCount>& dirty, bool force);
+    void ApplyBaseLevel(const state::DeviceState& state, int slot);
 
     pipeline::GlStateCache gl_;
     pipeline::SamplerSet samplers_;
@@ -88,6 +96,9 @@ private:
     const pipeline::LinkedProgram* program_ = nullptr;
     std::array<const D3DLIGHT9*, 8> lights_{};
     std::array<float, 4> posFixup_{1.0f, -1.0f, 0.0f, 0.0f};
+    // Textures whose GL_TEXTURE_BASE_LEVEL the pipeline raised (MAXMIPLEVEL
+    // without mipmapping); rare, so a short list.
+    std::vector<const TextureResource*> raisedBase_;
 };
 
 }  // namespace ossiant::d3d9

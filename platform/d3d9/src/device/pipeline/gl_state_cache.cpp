@@ -33,8 +33,6 @@ void GlStateCache::Invalidate() {
         v_.stencilMask[f] = 0;
         for (GLenum& op : v_.stencilOps[f]) op = kUnknownEnum;
     }
-    v_.stencilWriteMask = 0;
-    v_.stencilFunc[0] = v_.stencilFunc[1] = kUnknownEnum;
     v_.stencilWriteMask = kUnknownName;
     for (GLint& x : v_.scissor) x = -1;
     for (GLint& x : v_.viewport) x = -1;
