@@ -19,8 +19,9 @@ const char* GlCallName(Kind kind) {
         case Kind::RenderState: return "glEnable/glDisable";
         case Kind::Texture: return "glBindTexture";
         case Kind::StreamSource: return "glBindBuffer+glVertexAttribPointer";
-        case Kind::VertexShader: return "glUseProgram";
-        case Kind::PixelShader: return "glUseProgram";
+        // Names must differ: they key the results.
+        case Kind::VertexShader: return "glUseProgram(other vs)";
+        case Kind::PixelShader: return "glUseProgram(other fs)";
         case Kind::VertexConstants: return "glUniform4fv";
     }
     return "?";

@@ -38,6 +38,8 @@ class Side {
 public:
     virtual ~Side() = default;
     virtual const char* Name() const = 0;
+    // The call this side makes for `kind`.
+    virtual const char* CallName(Kind kind) const = 0;
     // Makes the side's context current (outside the timed region).
     virtual void MakeCurrent() = 0;
     // Runs `count` calls (even); returns how many calls reported a failure.

@@ -23,6 +23,7 @@ public:
     ~D3dSide() override;
 
     const char* Name() const override { return "ours"; }
+    const char* CallName(Kind kind) const override { return OurCallName(kind); }
     void MakeCurrent() override;
     int Run(Kind kind, Variant variant, int count) override;
     void Finish() override;

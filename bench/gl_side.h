@@ -20,6 +20,7 @@ public:
     ~GlSide() override;
 
     const char* Name() const override { return "gl"; }
+    const char* CallName(Kind kind) const override { return GlCallName(kind); }
     void MakeCurrent() override;
     int Run(Kind kind, Variant variant, int count) override;
     void Finish() override;

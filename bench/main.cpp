@@ -1,6 +1,7 @@
 // Times the device's state calls against the plain OpenGL that does the
 // same, each followed by a one-pixel draw, and counts allocations on those
-// paths. It reports; it does not judge.
+// paths. It prints how the runtime fares against its goals and asserts
+// nothing about speed; it fails only when the calls themselves fail.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

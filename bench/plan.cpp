@@ -1,14 +1,10 @@
 #include "plan.h"
 
-#include <cstring>
-
 namespace bench {
 
 std::string EntryName(const Side& side, Kind kind, Variant variant) {
     if (variant == Variant::DrawOnly) return std::string(side.Name()) + "/draw";
-    const bool ours = std::strcmp(side.Name(), "ours") == 0;
-    return std::string(side.Name()) + "/" + (ours ? OurCallName(kind) : GlCallName(kind)) + "/" +
-           VariantName(variant);
+    return std::string(side.Name()) + "/" + side.CallName(kind) + "/" + VariantName(variant);
 }
 
 std::vector<Entry> MakePlan(Side& ours, Side& gl) {

@@ -17,6 +17,14 @@ std::string Number(double value, const char* format = "%.1f") {
     return text;
 }
 
+// A difference may be negative; only an unknown one prints "-".
+std::string Difference(double ours, double gl) {
+    if (ours < 0 || gl < 0) return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, "%+.1f", ours - gl);
+    return text;
+}
+
 std::string Ratio(double ours, double gl) { return ours < 0 || gl <= 0 ? "-" : Number(ours / gl, "%.2f"); }
 
 const char* Verdict(bool known, bool met) { return !known ? "-" : met ? "yes" : "no"; }
@@ -28,7 +36,7 @@ void PrintChangeTable(const Side& ours, const Side& gl, const TableReporter& tim
     auto row = [](const char* ourName, double o, const std::string& glName, double g) {
         const bool known = o >= 0 && g > 0;
         std::printf("%-26s %10s   %-41s %10s %9s %8s %7s\n", ourName, Number(o).c_str(), glName.c_str(),
-                    Number(g).c_str(), known ? Number(o - g, "%+.1f").c_str() : "-", Ratio(o, g).c_str(),
+                    Number(g).c_str(), Difference(o, g).c_str(), Ratio(o, g).c_str(),
                     Verdict(known, o <= kRatioGoal * g));
     };
     for (Kind kind : kKinds) {

@@ -1,6 +1,8 @@
 #include "validation.h"
 
 #include <cstdio>
+#include <set>
+#include <string>
 
 #include "scene_data.h"
 
@@ -19,6 +21,14 @@ bool DrawsSomething(Variant variant) {
 
 bool ValidatePlan(const std::vector<Entry>& plan, D3dSide& ours) {
     bool ok = true;
+    // Names key the results: two entries with one name would mix their times.
+    std::set<std::string> names;
+    for (const Entry& entry : plan) {
+        if (!names.insert(entry.name).second) {
+            std::printf("FAILED: two measurements are named %s\n", entry.name.c_str());
+            ok = false;
+        }
+    }
     for (const Entry& entry : plan) {
         Side& side = *entry.side;
         side.MakeCurrent();

@@ -6,7 +6,7 @@
 // What the next Direct3DCreate9 calls answer: an object, or none.
 enum FakeRuntimeAnswer : int32_t { kFakeRuntimeObject = 0, kFakeRuntimeNull = 1 };
 
-// Counters since the last reset.
+// Counters since the last reset, except liveObjects: the objects alive now.
 struct FakeRuntimeCounters {
     int32_t createCalls;
     uint32_t lastSdkVersion;

@@ -236,6 +236,43 @@ TEST_F(ShaderDrawTest, PreTransformedVerticesIgnoreTheBoundVertexShader) {
     ExpectRgba(Pixel(12, 12), {0, 0, 0, 255}, 0, "the shader collapses the quad");
 }
 
+TEST_F(ShaderDrawTest, OverlayTextDrawsWhileAVertexShaderStaysBound) {
+    // The overlay's state: a vs_1_1 left bound, no pixel shader, an
+    // XYZRHW | DIFFUSE | TEX1 quad over an A4R4G4B4 glyph texture, stage 0
+    // modulating, alpha blending and an alpha test against 8.
+    SetVs(MakeVertexShader(Vs11PassThrough()));
+    // Glyph texels: opaque white on the left, transparent on the right.
+    const uint16_t glyph[2] = {0xFFFF, 0x0FFF};
+    ASSERT_NE(MakeTexture(D3DFMT_A4R4G4B4, 2, 1, glyph, 4), nullptr);
+    SetStage(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    SetStage(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    SetStage(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    SetStage(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    SetStage(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    SetStage(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+    SetRs(D3DRS_ALPHABLENDENABLE, TRUE);
+    SetRs(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    SetRs(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    SetRs(D3DRS_ALPHATESTENABLE, TRUE);
+    SetRs(D3DRS_ALPHAREF, 8);
+    SetRs(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
+    SetRs(D3DRS_ZENABLE, D3DZB_FALSE);
+    Clear(0xFF000080u);
+    // Half-pixel offset as the overlay writes it: 4..12 covers pixels 4..11.
+    Vertices v;
+    v.F({3.5f, 3.5f, 0.9f, 1}).C(0xFFFFFF00u).F({0, 0});
+    v.F({11.5f, 3.5f, 0.9f, 1}).C(0xFFFFFF00u).F({1, 0});
+    v.F({3.5f, 11.5f, 0.9f, 1}).C(0xFFFFFF00u).F({0, 1});
+    v.F({11.5f, 11.5f, 0.9f, 1}).C(0xFFFFFF00u).F({1, 1});
+    SetStream(0, v, 28);
+    SetFvf(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+    ASSERT_EQ(Draw(D3DPT_TRIANGLESTRIP, 2), S_OK) << pipeline_.LastProgramError();
+    ExpectRgba(Pixel(5, 6), {255, 255, 0, 255}, 0, "glyph texel, yellow text");
+    ExpectRgba(Pixel(10, 6), {0, 0, 128, 255}, 0, "transparent texel: background kept");
+    ExpectRgba(Pixel(3, 6), {0, 0, 128, 255}, 0, "left of the quad");
+    ExpectRgba(Pixel(7, 12), {0, 0, 128, 255}, 0, "below the quad");
+}
+
 TEST_F(ShaderDrawTest, FlatShadingReachesShaderColours) {
     SetVs(MakeVertexShader(Vs11PassThrough()));
     const auto ps = Stream(PsVersion(1, 1)).Op(kMov, {Dst(kTemp, 0), Src(kInput, 0)}).End();

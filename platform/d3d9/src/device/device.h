@@ -271,6 +271,8 @@ private:
     UINT upVertexCapacity_ = 0;
     UINT upIndex16Capacity_ = 0;
     UINT upIndex32Capacity_ = 0;
+    // gl::ContextGeneration() when this device last made its context current.
+    uint64_t currentGeneration_ = 0;
     // The render target's framebuffer must be bound before the next draw.
     bool targetDirty_ = true;
 

@@ -112,16 +112,24 @@ ULONG Device::Release() {
 }
 
 bool Device::MakeCurrent() {
-    if (window_ == nullptr) {
-        return ownContext_.IsCreated() && SUCCEEDED(ownContext_.MakeCurrent());
+    // Hot path: nothing switched contexts on this thread since this device
+    // made its own current.
+    const bool ownContext = window_ == nullptr || offscreen_ != nullptr;
+    if (currentDevice == this && currentGeneration_ == gl::ContextGeneration() &&
+        (ownContext || window_->IsCurrent()))
+        return true;
+    bool made = false;
+    if (ownContext) {
+        made = ownContext_.IsCreated() && SUCCEEDED(ownContext_.MakeCurrent());
+    } else {
+        made = window_->MakeCurrent();
+        // The window's context is not one of ours: devices on this thread
+        // must not trust their cached state.
+        gl::NoteContextSwitch();
     }
-    if (currentDevice == this && window_->IsCurrent()) return true;
-    if (!window_->MakeCurrent()) {
-        currentDevice = nullptr;
-        return false;
-    }
-    currentDevice = this;
-    return true;
+    currentDevice = made ? this : nullptr;
+    currentGeneration_ = gl::ContextGeneration();
+    return made;
 }
 
 HRESULT Device::AdoptParameters(D3DPRESENT_PARAMETERS& p) {

@@ -49,6 +49,7 @@ void Add(VertexInput& in, uint16_t& offset, uint8_t type, uint8_t usage, uint8_t
 void LayoutFromElements(VertexInput& in) {
     fixed::VertexLayout layout;
     layout.texCoordCount = 0;
+    layout.texCoordSize.fill(0);  // sets the elements skip stay absent
     in.streamMask = 0;
     for (int i = 0; i < in.count; ++i) {
         const InputElement& e = in.elements[static_cast<size_t>(i)];

@@ -100,6 +100,7 @@ HRESULT GlContext::Create(const GlContextOptions& options)
         if (FAILED(status))
             status = CreateWithPbuffer(debug);
     }
+    NoteContextSwitch();
     if (SUCCEEDED(status) && !eglMakeCurrent(display_, surface_, surface_, context_))
         status = Fail(E_FAIL, "eglMakeCurrent failed");
     if (SUCCEEDED(status) && epoxy_gl_version() < kRequiredMajor * 10 + kRequiredMinor) {
@@ -118,6 +119,22 @@ HRESULT GlContext::Create(const GlContextOptions& options)
     return S_OK;
 }
 
+namespace {
+
+thread_local uint64_t contextGeneration = 1;
+
+}  // namespace
+
+uint64_t ContextGeneration()
+{
+    return contextGeneration;
+}
+
+void NoteContextSwitch()
+{
+    ++contextGeneration;
+}
+
 HRESULT GlContext::MakeCurrent()
 {
     if (context_ == EGL_NO_CONTEXT) {
@@ -127,6 +144,7 @@ HRESULT GlContext::MakeCurrent()
     if (IsCurrent())
         return S_OK;
     // The bound client API is per thread; a new thread starts with OpenGL ES.
+    NoteContextSwitch();
     if (!eglBindAPI(EGL_OPENGL_API) || !eglMakeCurrent(display_, surface_, surface_, context_))
         return Fail(E_FAIL, "eglMakeCurrent failed");
     lastError_.clear();
@@ -140,8 +158,10 @@ bool GlContext::IsCurrent() const
 
 void GlContext::ReleaseCurrent()
 {
-    if (IsCurrent())
+    if (IsCurrent()) {
+        NoteContextSwitch();
         eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    }
 }
 
 void GlContext::Destroy()

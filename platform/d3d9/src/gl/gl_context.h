@@ -4,6 +4,7 @@
 // tests.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include <epoxy/egl.h>
@@ -25,6 +26,15 @@ enum class GlContextKind {
     NoConfig,  // EGL_NO_CONFIG_KHR, current with EGL_NO_SURFACE
     Pbuffer,   // a config and a 1 x 1 pbuffer surface
 };
+
+// Counts, per thread, the times a context was made current or released
+// through GlContext (or announced with NoteContextSwitch). A caller that saw
+// the same value when it last made its context current knows the context is
+// still current without asking EGL, whose query costs a system call with
+// some loaders.
+uint64_t ContextGeneration();
+// For contexts made current outside GlContext (a window system's).
+void NoteContextSwitch();
 
 class GlContext {
 public:

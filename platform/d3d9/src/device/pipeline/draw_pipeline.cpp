@@ -15,8 +15,6 @@ namespace ossiant::d3d9 {
 
 namespace {
 
-using pipeline::Cap;
-
 TextureResource* Texture(const state::DeviceState& s, int slot) {
     return static_cast<TextureResource*>(s.textures[static_cast<size_t>(slot)]);
 }
@@ -57,6 +55,8 @@ bool ColorStateChanged(const std::bitset<state::kRenderStateCount>& dirty) {
 
 HRESULT DrawPipeline::Create(const gl::GlLimits& limits) {
     if (created_) return E_FAIL;
+    std::unique_ptr<state::DeviceState> defaults(new (std::nothrow) state::DeviceState());
+    if (defaults == nullptr) return E_OUTOFMEMORY;
     unitCount_ = std::min(limits.maxCombinedTextureUnits > 0 ? limits.maxCombinedTextureUnits : 16,
                           state::kSamplerCount);
     const bool mirrorOnce = epoxy_gl_version() >= 44 || epoxy_has_gl_extension("GL_ARB_texture_mirror_clamp_to_edge") ||
@@ -65,10 +65,12 @@ HRESULT DrawPipeline::Create(const gl::GlLimits& limits) {
     arrays_.Create();
     // Direct3D's flat shading takes the first vertex's colour.
     glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
+    // Culling names faces against GL's counter-clockwise front (see
+    // ApplyRenderStates).
+    glFrontFace(GL_CCW);
     created_ = true;
     InvalidateGlState();
     // Direct3D 9's initial state, sent now so GL holds it before any draw.
-    auto defaults = std::make_unique<state::DeviceState>();
     state::ResetToDefaults(*defaults, state::DefaultsParams{});
     pipeline::ApplyRenderStates(*defaults, depthBits_, gl_);
     for (int slot = 0; slot < unitCount_; ++slot) {
@@ -86,6 +88,7 @@ void DrawPipeline::Destroy() {
     glBindVertexArray(0);
     glUseProgram(0);
     program_ = nullptr;
+    raisedBase_.clear();
     created_ = false;
 }
 
@@ -94,6 +97,7 @@ void DrawPipeline::Abandon() {
     samplers_.Abandon();
     arrays_.Abandon();
     program_ = nullptr;
+    raisedBase_.clear();
     created_ = false;
 }
 
