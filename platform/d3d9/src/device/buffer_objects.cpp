@@ -52,31 +52,9 @@ UINT FvfVertexSize(DWORD fvf)
     return size;
 }
 
-// Runs `work` with the object's context current; INVALIDCALL when it
-// cannot be made current.
-template <class Work>
-HRESULT WithContext(DeviceLink* link, Work&& work)
-{
-    if (link == nullptr || !link->MakeCurrent())
-        return D3DERR_INVALIDCALL;
-    return work();
-}
-
 }  // namespace
 
-ULONG BufferCounting::ReleasePublicReference()
-{
-    return ObjectBase::ReleasePublicReference();
-}
-
-void BufferCounting::Unhold()
-{
-    ObjectBase::Unhold();
-}
-
-// ---- vertex buffer ----
-
-VertexBufferObject::~VertexBufferObject()
+BufferResource::~BufferResource()
 {
     // The GL buffer is deleted by the storage, which needs the context.
     if (Link() != nullptr)
@@ -85,37 +63,39 @@ VertexBufferObject::~VertexBufferObject()
         Link()->CountDefaultPoolResource(-1);
 }
 
-HRESULT VertexBufferObject::SetPrivateData(REFGUID id, const void* data, DWORD size, DWORD flags)
+HRESULT BufferResource::MakeStorage(DeviceLink& device, UINT length, DWORD usage, D3DPOOL pool)
 {
-    return privateData_.Set(id, data, size, flags);
-}
-HRESULT VertexBufferObject::GetPrivateData(REFGUID id, void* data, DWORD* size)
-{
-    return privateData_.Get(id, data, size);
-}
-HRESULT VertexBufferObject::FreePrivateData(REFGUID id)
-{
-    return privateData_.Free(id);
+    const HRESULT status = storage_.Create(length, usage, pool);
+    if (FAILED(status))
+        return status;
+    if (pool == D3DPOOL_DEFAULT) {
+        countedInDefaultPool_ = true;
+        device.CountDefaultPoolResource(+1);
+    }
+    return D3D_OK;
 }
 
-DWORD VertexBufferObject::SetPriority(DWORD priority)
+HRESULT BufferResource::LockStorage(UINT offset, UINT size, void** data, DWORD flags)
 {
-    // Priorities only mean something to managed resources.
+    if (Link() == nullptr || !Link()->MakeCurrent())
+        return D3DERR_INVALIDCALL;
+    return storage_.Lock(offset, size, flags, data);
+}
+
+HRESULT BufferResource::UnlockStorage()
+{
+    if (Link() == nullptr || !Link()->MakeCurrent())
+        return D3DERR_INVALIDCALL;
+    return storage_.Unlock();
+}
+
+DWORD BufferResource::ChangePriority(DWORD priority)
+{
     if (storage_.Pool() != D3DPOOL_MANAGED)
         return 0;
     const DWORD previous = priority_;
     priority_ = priority;
     return previous;
-}
-
-HRESULT VertexBufferObject::Lock(UINT offset, UINT size, void** data, DWORD flags)
-{
-    return WithContext(Link(), [&] { return storage_.Lock(offset, size, flags, data); });
-}
-
-HRESULT VertexBufferObject::Unlock()
-{
-    return WithContext(Link(), [&] { return storage_.Unlock(); });
 }
 
 HRESULT VertexBufferObject::GetDesc(D3DVERTEXBUFFER_DESC* desc)
@@ -149,59 +129,13 @@ HRESULT CreateVertexBufferObject(DeviceLink& device, UINT length, DWORD usage, D
     auto* object = new (std::nothrow) VertexBufferObject(&device, fvf);
     if (object == nullptr)
         return E_OUTOFMEMORY;
-    status = object->storage_.Create(length, usage, pool);
+    status = object->MakeStorage(device, length, usage, pool);
     if (FAILED(status)) {
         object->Release();
         return status;
     }
-    if (pool == D3DPOOL_DEFAULT) {
-        object->countedInDefaultPool_ = true;
-        device.CountDefaultPoolResource(+1);
-    }
     *buffer = object;
     return D3D_OK;
-}
-
-// ---- index buffer ----
-
-IndexBufferObject::~IndexBufferObject()
-{
-    if (Link() != nullptr)
-        Link()->MakeCurrent();
-    if (countedInDefaultPool_)
-        Link()->CountDefaultPoolResource(-1);
-}
-
-HRESULT IndexBufferObject::SetPrivateData(REFGUID id, const void* data, DWORD size, DWORD flags)
-{
-    return privateData_.Set(id, data, size, flags);
-}
-HRESULT IndexBufferObject::GetPrivateData(REFGUID id, void* data, DWORD* size)
-{
-    return privateData_.Get(id, data, size);
-}
-HRESULT IndexBufferObject::FreePrivateData(REFGUID id)
-{
-    return privateData_.Free(id);
-}
-
-DWORD IndexBufferObject::SetPriority(DWORD priority)
-{
-    if (storage_.Pool() != D3DPOOL_MANAGED)
-        return 0;
-    const DWORD previous = priority_;
-    priority_ = priority;
-    return previous;
-}
-
-HRESULT IndexBufferObject::Lock(UINT offset, UINT size, void** data, DWORD flags)
-{
-    return WithContext(Link(), [&] { return storage_.Lock(offset, size, flags, data); });
-}
-
-HRESULT IndexBufferObject::Unlock()
-{
-    return WithContext(Link(), [&] { return storage_.Unlock(); });
 }
 
 HRESULT IndexBufferObject::GetDesc(D3DINDEXBUFFER_DESC* desc)
@@ -232,14 +166,10 @@ HRESULT CreateIndexBufferObject(DeviceLink& device, UINT length, DWORD usage, D3
     auto* object = new (std::nothrow) IndexBufferObject(&device, format);
     if (object == nullptr)
         return E_OUTOFMEMORY;
-    status = object->storage_.Create(length, usage, pool);
+    status = object->MakeStorage(device, length, usage, pool);
     if (FAILED(status)) {
         object->Release();
         return status;
-    }
-    if (pool == D3DPOOL_DEFAULT) {
-        object->countedInDefaultPool_ = true;
-        device.CountDefaultPoolResource(+1);
     }
     *buffer = object;
     return D3D_OK;

@@ -7,80 +7,85 @@
 
 namespace ossiant::d3d9 {
 
-// ObjectBase's counting, out of line: where GCC inlines its delete into a
-// caller it reports a false free-nonheap-object.
-class BufferCounting : public ObjectBase {
+// What vertex and index buffers share: the storage, the resource methods,
+// locking with the context current, and the default-pool count.
+class BufferResource : public ObjectBase {
 public:
-    explicit BufferCounting(DeviceLink* device) : ObjectBase(device) {}
-    ULONG ReleasePublicReference() override;
-    void Unhold() override;
-
-protected:
-    ~BufferCounting() override = default;
-};
-
-class VertexBufferObject final : public ComObject<IDirect3DVertexBuffer9, BufferCounting> {
-public:
-    VertexBufferObject(DeviceLink* device, DWORD fvf) : ComObject(device), fvf_(fvf) {}
+    explicit BufferResource(DeviceLink* device) : ObjectBase(device) {}
 
     BufferStorage& Storage() { return storage_; }
-    DWORD Fvf() const { return fvf_; }
 
-    // IDirect3DResource9
-    HRESULT GetDevice(IDirect3DDevice9** device) override { return GetDeviceInterface(device); }
-    HRESULT SetPrivateData(REFGUID, const void*, DWORD, DWORD) override;
-    HRESULT GetPrivateData(REFGUID, void*, DWORD*) override;
-    HRESULT FreePrivateData(REFGUID) override;
-    DWORD SetPriority(DWORD priority) override;
-    DWORD GetPriority() override { return priority_; }
-    void PreLoad() override {}
-    D3DRESOURCETYPE GetType() override { return D3DRTYPE_VERTEXBUFFER; }
-    // IDirect3DVertexBuffer9
-    HRESULT Lock(UINT offset, UINT size, void** data, DWORD flags) override;
-    HRESULT Unlock() override;
-    HRESULT GetDesc(D3DVERTEXBUFFER_DESC* desc) override;
+protected:
+    ~BufferResource() override;
 
-private:
-    ~VertexBufferObject() override;
-    friend HRESULT CreateVertexBufferObject(DeviceLink&, UINT, DWORD, DWORD, D3DPOOL, IDirect3DVertexBuffer9**);
+    // Makes the storage (context current) and counts a default-pool buffer.
+    HRESULT MakeStorage(DeviceLink& device, UINT length, DWORD usage, D3DPOOL pool);
+    HRESULT LockStorage(UINT offset, UINT size, void** data, DWORD flags);
+    HRESULT UnlockStorage();
+    // Priorities only mean something to managed resources.
+    DWORD ChangePriority(DWORD priority);
 
     BufferStorage storage_;
     PrivateDataStore privateData_;
-    DWORD fvf_ = 0;
     DWORD priority_ = 0;
     bool countedInDefaultPool_ = false;
 };
 
-class IndexBufferObject final : public ComObject<IDirect3DIndexBuffer9, BufferCounting> {
+// The IDirect3DResource9 methods and locks of one buffer interface.
+template <class Interface>
+class BufferObject : public ComObject<Interface, BufferResource> {
 public:
-    IndexBufferObject(DeviceLink* device, D3DFORMAT format) : ComObject(device), format_(format) {}
+    explicit BufferObject(DeviceLink* device) : ComObject<Interface, BufferResource>(device) {}
 
-    BufferStorage& Storage() { return storage_; }
+    HRESULT GetDevice(IDirect3DDevice9** device) override { return this->GetDeviceInterface(device); }
+    HRESULT SetPrivateData(REFGUID id, const void* data, DWORD size, DWORD flags) override {
+        return this->privateData_.Set(id, data, size, flags);
+    }
+    HRESULT GetPrivateData(REFGUID id, void* data, DWORD* size) override {
+        return this->privateData_.Get(id, data, size);
+    }
+    HRESULT FreePrivateData(REFGUID id) override { return this->privateData_.Free(id); }
+    DWORD SetPriority(DWORD priority) override { return this->ChangePriority(priority); }
+    DWORD GetPriority() override { return this->priority_; }
+    void PreLoad() override {}
+    HRESULT Lock(UINT offset, UINT size, void** data, DWORD flags) override {
+        return this->LockStorage(offset, size, data, flags);
+    }
+    HRESULT Unlock() override { return this->UnlockStorage(); }
+};
+
+class VertexBufferObject final : public BufferObject<IDirect3DVertexBuffer9> {
+public:
+    VertexBufferObject(DeviceLink* device, DWORD fvf) : BufferObject(device), fvf_(fvf) {}
+
+    DWORD Fvf() const { return fvf_; }
+
+    D3DRESOURCETYPE GetType() override { return D3DRTYPE_VERTEXBUFFER; }
+    HRESULT GetDesc(D3DVERTEXBUFFER_DESC* desc) override;
+
+private:
+    ~VertexBufferObject() override = default;
+    friend HRESULT CreateVertexBufferObject(DeviceLink&, UINT, DWORD, DWORD, D3DPOOL, IDirect3DVertexBuffer9**);
+
+    DWORD fvf_ = 0;
+};
+
+class IndexBufferObject final : public BufferObject<IDirect3DIndexBuffer9> {
+public:
+    IndexBufferObject(DeviceLink* device, D3DFORMAT format) : BufferObject(device), format_(format) {}
+
     // D3DFMT_INDEX16 or D3DFMT_INDEX32.
     D3DFORMAT Format() const { return format_; }
     UINT IndexSize() const { return format_ == D3DFMT_INDEX32 ? 4u : 2u; }
 
-    HRESULT GetDevice(IDirect3DDevice9** device) override { return GetDeviceInterface(device); }
-    HRESULT SetPrivateData(REFGUID, const void*, DWORD, DWORD) override;
-    HRESULT GetPrivateData(REFGUID, void*, DWORD*) override;
-    HRESULT FreePrivateData(REFGUID) override;
-    DWORD SetPriority(DWORD priority) override;
-    DWORD GetPriority() override { return priority_; }
-    void PreLoad() override {}
     D3DRESOURCETYPE GetType() override { return D3DRTYPE_INDEXBUFFER; }
-    HRESULT Lock(UINT offset, UINT size, void** data, DWORD flags) override;
-    HRESULT Unlock() override;
     HRESULT GetDesc(D3DINDEXBUFFER_DESC* desc) override;
 
 private:
-    ~IndexBufferObject() override;
+    ~IndexBufferObject() override = default;
     friend HRESULT CreateIndexBufferObject(DeviceLink&, UINT, DWORD, D3DFORMAT, D3DPOOL, IDirect3DIndexBuffer9**);
 
-    BufferStorage storage_;
-    PrivateDataStore privateData_;
     D3DFORMAT format_ = D3DFMT_INDEX16;
-    DWORD priority_ = 0;
-    bool countedInDefaultPool_ = false;
 };
 
 // CreateVertexBuffer / CreateIndexBuffer after the device has checked its
