@@ -64,89 +64,90 @@ protected:
     bool countedInDefaultPool_ = false;
 };
 
-class Texture2DObject final : public ComObject<IDirect3DTexture9, TextureResource> {
+// The IDirect3DResource9 and IDirect3DBaseTexture9 methods of one texture
+// interface, forwarded once to TextureResource.
+template <class Interface>
+class TextureObject : public ComObject<Interface, TextureResource> {
 public:
-    explicit Texture2DObject(DeviceLink* device) : ComObject(device) {}
+    explicit TextureObject(DeviceLink* device) : ComObject<Interface, TextureResource>(device) {}
     IDirect3DBaseTexture9* BaseInterface() override { return this; }
 
-    HRESULT GetDevice(IDirect3DDevice9** device) override { return GetDeviceInterface(device); }
-    HRESULT SetPrivateData(REFGUID, const void*, DWORD, DWORD) override;
-    HRESULT GetPrivateData(REFGUID, void*, DWORD*) override;
-    HRESULT FreePrivateData(REFGUID) override;
-    DWORD SetPriority(DWORD priority) override;
-    DWORD GetPriority() override { return priority_; }
+    HRESULT GetDevice(IDirect3DDevice9** device) override { return this->GetDeviceInterface(device); }
+    HRESULT SetPrivateData(REFGUID id, const void* data, DWORD size, DWORD flags) override {
+        return this->SetPrivate(id, data, size, flags);
+    }
+    HRESULT GetPrivateData(REFGUID id, void* data, DWORD* size) override { return this->GetPrivate(id, data, size); }
+    HRESULT FreePrivateData(REFGUID id) override { return this->FreePrivate(id); }
+    DWORD SetPriority(DWORD priority) override { return this->ChangePriority(priority); }
+    DWORD GetPriority() override { return this->priority_; }
     void PreLoad() override {}
-    D3DRESOURCETYPE GetType() override { return D3DRTYPE_TEXTURE; }
-    DWORD SetLOD(DWORD lod) override;
-    DWORD GetLOD() override { return lod_; }
-    DWORD GetLevelCount() override { return storage_.LevelCount(); }
-    HRESULT SetAutoGenFilterType(D3DTEXTUREFILTERTYPE filter) override;
-    D3DTEXTUREFILTERTYPE GetAutoGenFilterType() override;
+    DWORD SetLOD(DWORD lod) override { return this->ChangeLod(lod); }
+    DWORD GetLOD() override { return this->lod_; }
+    DWORD GetLevelCount() override { return this->storage_.LevelCount(); }
+    HRESULT SetAutoGenFilterType(D3DTEXTUREFILTERTYPE filter) override { return this->ChangeAutoGenFilter(filter); }
+    D3DTEXTUREFILTERTYPE GetAutoGenFilterType() override { return this->AutoGenFilter(); }
+    // Nothing generates mipmaps here (creation keeps one level).
     void GenerateMipSubLevels() override {}
-    HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) override;
-    HRESULT GetSurfaceLevel(UINT level, IDirect3DSurface9** surface) override;
-    HRESULT LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) override;
-    HRESULT UnlockRect(UINT level) override;
-    HRESULT AddDirtyRect(const RECT* rect) override;
+};
+
+class Texture2DObject final : public TextureObject<IDirect3DTexture9> {
+public:
+    explicit Texture2DObject(DeviceLink* device) : TextureObject(device) {}
+
+    D3DRESOURCETYPE GetType() override { return D3DRTYPE_TEXTURE; }
+    HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) override { return DescribeLevel(level, desc); }
+    HRESULT GetSurfaceLevel(UINT level, IDirect3DSurface9** surface) override {
+        return HandOutSurface(level, 0, surface);
+    }
+    HRESULT LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) override {
+        return LockLevel(level, 0, locked, rect, flags);
+    }
+    HRESULT UnlockRect(UINT level) override { return UnlockLevel(level, 0); }
+    // Every unlock uploads its whole level, so there is nothing to track.
+    HRESULT AddDirtyRect(const RECT*) override { return D3D_OK; }
 
 private:
     ~Texture2DObject() override = default;
 };
 
-class CubeTextureObject final : public ComObject<IDirect3DCubeTexture9, TextureResource> {
+class CubeTextureObject final : public TextureObject<IDirect3DCubeTexture9> {
 public:
-    explicit CubeTextureObject(DeviceLink* device) : ComObject(device) {}
-    IDirect3DBaseTexture9* BaseInterface() override { return this; }
+    explicit CubeTextureObject(DeviceLink* device) : TextureObject(device) {}
 
-    HRESULT GetDevice(IDirect3DDevice9** device) override { return GetDeviceInterface(device); }
-    HRESULT SetPrivateData(REFGUID, const void*, DWORD, DWORD) override;
-    HRESULT GetPrivateData(REFGUID, void*, DWORD*) override;
-    HRESULT FreePrivateData(REFGUID) override;
-    DWORD SetPriority(DWORD priority) override;
-    DWORD GetPriority() override { return priority_; }
-    void PreLoad() override {}
     D3DRESOURCETYPE GetType() override { return D3DRTYPE_CUBETEXTURE; }
-    DWORD SetLOD(DWORD lod) override;
-    DWORD GetLOD() override { return lod_; }
-    DWORD GetLevelCount() override { return storage_.LevelCount(); }
-    HRESULT SetAutoGenFilterType(D3DTEXTUREFILTERTYPE filter) override;
-    D3DTEXTUREFILTERTYPE GetAutoGenFilterType() override;
-    void GenerateMipSubLevels() override {}
-    HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) override;
-    HRESULT GetCubeMapSurface(D3DCUBEMAP_FACES face, UINT level, IDirect3DSurface9** surface) override;
+    HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) override { return DescribeLevel(level, desc); }
+    HRESULT GetCubeMapSurface(D3DCUBEMAP_FACES face, UINT level, IDirect3DSurface9** surface) override {
+        return HandOutSurface(level, static_cast<UINT>(face), surface);
+    }
     HRESULT LockRect(D3DCUBEMAP_FACES face, UINT level, D3DLOCKED_RECT* locked, const RECT* rect,
-                     DWORD flags) override;
-    HRESULT UnlockRect(D3DCUBEMAP_FACES face, UINT level) override;
-    HRESULT AddDirtyRect(D3DCUBEMAP_FACES face, const RECT* rect) override;
+                     DWORD flags) override {
+        return LockLevel(level, static_cast<UINT>(face), locked, rect, flags);
+    }
+    HRESULT UnlockRect(D3DCUBEMAP_FACES face, UINT level) override {
+        return UnlockLevel(level, static_cast<UINT>(face));
+    }
+    // Unlocks upload whole levels; only the face is checked.
+    HRESULT AddDirtyRect(D3DCUBEMAP_FACES face, const RECT*) override {
+        return static_cast<UINT>(face) < 6u ? D3D_OK : D3DERR_INVALIDCALL;
+    }
 
 private:
     ~CubeTextureObject() override = default;
 };
 
-class VolumeTextureObject final : public ComObject<IDirect3DVolumeTexture9, TextureResource> {
+class VolumeTextureObject final : public TextureObject<IDirect3DVolumeTexture9> {
 public:
-    explicit VolumeTextureObject(DeviceLink* device) : ComObject(device) {}
-    IDirect3DBaseTexture9* BaseInterface() override { return this; }
+    explicit VolumeTextureObject(DeviceLink* device) : TextureObject(device) {}
 
-    HRESULT GetDevice(IDirect3DDevice9** device) override { return GetDeviceInterface(device); }
-    HRESULT SetPrivateData(REFGUID, const void*, DWORD, DWORD) override;
-    HRESULT GetPrivateData(REFGUID, void*, DWORD*) override;
-    HRESULT FreePrivateData(REFGUID) override;
-    DWORD SetPriority(DWORD priority) override;
-    DWORD GetPriority() override { return priority_; }
-    void PreLoad() override {}
     D3DRESOURCETYPE GetType() override { return D3DRTYPE_VOLUMETEXTURE; }
-    DWORD SetLOD(DWORD lod) override;
-    DWORD GetLOD() override { return lod_; }
-    DWORD GetLevelCount() override { return storage_.LevelCount(); }
-    HRESULT SetAutoGenFilterType(D3DTEXTUREFILTERTYPE filter) override;
-    D3DTEXTUREFILTERTYPE GetAutoGenFilterType() override;
-    void GenerateMipSubLevels() override {}
-    HRESULT GetLevelDesc(UINT level, D3DVOLUME_DESC* desc) override;
-    HRESULT GetVolumeLevel(UINT level, IDirect3DVolume9** volume) override;
-    HRESULT LockBox(UINT level, D3DLOCKED_BOX* locked, const D3DBOX* box, DWORD flags) override;
-    HRESULT UnlockBox(UINT level) override;
-    HRESULT AddDirtyBox(const D3DBOX* box) override;
+    HRESULT GetLevelDesc(UINT level, D3DVOLUME_DESC* desc) override { return DescribeVolumeLevel(level, desc); }
+    HRESULT GetVolumeLevel(UINT level, IDirect3DVolume9** volume) override { return HandOutVolume(level, volume); }
+    HRESULT LockBox(UINT level, D3DLOCKED_BOX* locked, const D3DBOX* box, DWORD flags) override {
+        return LockVolumeLevel(level, locked, box, flags);
+    }
+    HRESULT UnlockBox(UINT level) override { return UnlockVolumeLevel(level); }
+    // Every unlock uploads its whole level, so there is nothing to track.
+    HRESULT AddDirtyBox(const D3DBOX*) override { return D3D_OK; }
 
 private:
     ~VolumeTextureObject() override = default;
