@@ -120,6 +120,42 @@ TEST_F(ShaderDrawTest, ConstantsOutsideTheRegisterFileAreRefused) {
     EXPECT_EQ(back[0], 0.0f);
 }
 
+TEST_F(ShaderDrawTest, EveryConstantFileReadsBackWhatWasSet) {
+    const float f[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    const int i[8] = {-1, 2, -3, 4, 5, -6, 7, -8};
+    const BOOL b[3] = {TRUE, FALSE, TRUE};
+    ASSERT_EQ(device_->SetVertexShaderConstantF(100, f, 2), D3D_OK);
+    ASSERT_EQ(device_->SetPixelShaderConstantF(222, f, 2), D3D_OK);
+    ASSERT_EQ(device_->SetVertexShaderConstantI(14, i, 2), D3D_OK);
+    ASSERT_EQ(device_->SetPixelShaderConstantI(3, i, 2), D3D_OK);
+    ASSERT_EQ(device_->SetVertexShaderConstantB(13, b, 3), D3D_OK);
+    ASSERT_EQ(device_->SetPixelShaderConstantB(0, b, 3), D3D_OK);
+    float fv[8] = {}, fp[8] = {};
+    int iv[8] = {}, ip[8] = {};
+    BOOL bv[3] = {}, bp[3] = {};
+    ASSERT_EQ(device_->GetVertexShaderConstantF(100, fv, 2), D3D_OK);
+    ASSERT_EQ(device_->GetPixelShaderConstantF(222, fp, 2), D3D_OK);
+    ASSERT_EQ(device_->GetVertexShaderConstantI(14, iv, 2), D3D_OK);
+    ASSERT_EQ(device_->GetPixelShaderConstantI(3, ip, 2), D3D_OK);
+    ASSERT_EQ(device_->GetVertexShaderConstantB(13, bv, 3), D3D_OK);
+    ASSERT_EQ(device_->GetPixelShaderConstantB(0, bp, 3), D3D_OK);
+    for (int k = 0; k < 8; ++k) {
+        EXPECT_EQ(fv[k], f[k]);
+        EXPECT_EQ(fp[k], f[k]);
+        EXPECT_EQ(iv[k], i[k]);
+        EXPECT_EQ(ip[k], i[k]);
+    }
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(bv[k], b[k]);
+        EXPECT_EQ(bp[k], b[k]);
+    }
+    // One register past each file's end.
+    EXPECT_EQ(device_->SetVertexShaderConstantI(15, i, 2), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device_->GetPixelShaderConstantB(14, bp, 3), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device_->GetPixelShaderConstantF(223, fp, 2), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device_->SetPixelShaderConstantI(0, nullptr, 1), D3DERR_INVALIDCALL);
+}
+
 TEST_F(ShaderDrawTest, BadBytecodeFailsCreation) {
     struct BadCase {
         const char* what;

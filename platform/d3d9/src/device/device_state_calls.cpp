@@ -20,6 +20,20 @@ void MoveHold(ObjectBase*& held, ObjectBase* now) {
 
 bool InRange(UINT start, UINT count, UINT size) { return start <= size && count <= size - start; }
 
+bool ValidRun(const void* data, UINT start, UINT count, UINT size) {
+    return data != nullptr && InRange(start, count, size);
+}
+
+// Copies registers [start, start + count) of a constant file out, each
+// register as its vector of `T` (or one BOOL).
+template <typename T, typename Register, size_t N>
+HRESULT ReadRegisters(const std::array<Register, N>& file, UINT start, T* data, UINT count) {
+    if (!ValidRun(data, start, count, static_cast<UINT>(N))) return D3DERR_INVALIDCALL;
+    constexpr size_t kPerRegister = sizeof(Register) / sizeof(T);
+    for (UINT i = 0; i < count; ++i) std::memcpy(data + i * kPerRegister, &file[start + i], sizeof(Register));
+    return D3D_OK;
+}
+
 }  // namespace
 
 void Device::SyncBindings() {
@@ -316,79 +330,63 @@ HRESULT Device::GetIndices(IDirect3DIndexBuffer9** indices) {
 
 // Shader constants: Direct3D refuses runs that leave the register file.
 HRESULT Device::SetVertexShaderConstantF(UINT start, const float* data, UINT count) {
-    if (data == nullptr || !InRange(start, count, state::kVertexConstantFCount)) return D3DERR_INVALIDCALL;
+    if (!ValidRun(data, start, count, state::kVertexConstantFCount)) return D3DERR_INVALIDCALL;
     tracker_.SetVertexShaderConstantF(start, data, count);
     return D3D_OK;
 }
 
-HRESULT Device::GetVertexShaderConstantF(UINT start, float* data, UINT count) {
-    if (data == nullptr || !InRange(start, count, state::kVertexConstantFCount)) return D3DERR_INVALIDCALL;
-    for (UINT i = 0; i < count; ++i)
-        std::memcpy(data + 4 * i, tracker_.State().vertexConstantsF[start + i].v, sizeof(float) * 4);
-    return D3D_OK;
-}
-
 HRESULT Device::SetVertexShaderConstantI(UINT start, const int* data, UINT count) {
-    if (data == nullptr || !InRange(start, count, state::kConstantICount)) return D3DERR_INVALIDCALL;
+    if (!ValidRun(data, start, count, state::kConstantICount)) return D3DERR_INVALIDCALL;
     tracker_.SetVertexShaderConstantI(start, data, count);
     return D3D_OK;
 }
 
-HRESULT Device::GetVertexShaderConstantI(UINT start, int* data, UINT count) {
-    if (data == nullptr || !InRange(start, count, state::kConstantICount)) return D3DERR_INVALIDCALL;
-    for (UINT i = 0; i < count; ++i)
-        std::memcpy(data + 4 * i, tracker_.State().vertexConstantsI[start + i].v, sizeof(int) * 4);
-    return D3D_OK;
-}
-
 HRESULT Device::SetVertexShaderConstantB(UINT start, const BOOL* data, UINT count) {
-    if (data == nullptr || !InRange(start, count, state::kConstantBCount)) return D3DERR_INVALIDCALL;
+    if (!ValidRun(data, start, count, state::kConstantBCount)) return D3DERR_INVALIDCALL;
     tracker_.SetVertexShaderConstantB(start, data, count);
     return D3D_OK;
 }
 
-HRESULT Device::GetVertexShaderConstantB(UINT start, BOOL* data, UINT count) {
-    if (data == nullptr || !InRange(start, count, state::kConstantBCount)) return D3DERR_INVALIDCALL;
-    for (UINT i = 0; i < count; ++i) data[i] = tracker_.State().vertexConstantsB[start + i];
-    return D3D_OK;
-}
-
 HRESULT Device::SetPixelShaderConstantF(UINT start, const float* data, UINT count) {
-    if (data == nullptr || !InRange(start, count, state::kPixelConstantFCount)) return D3DERR_INVALIDCALL;
+    if (!ValidRun(data, start, count, state::kPixelConstantFCount)) return D3DERR_INVALIDCALL;
     tracker_.SetPixelShaderConstantF(start, data, count);
     return D3D_OK;
 }
 
-HRESULT Device::GetPixelShaderConstantF(UINT start, float* data, UINT count) {
-    if (data == nullptr || !InRange(start, count, state::kPixelConstantFCount)) return D3DERR_INVALIDCALL;
-    for (UINT i = 0; i < count; ++i)
-        std::memcpy(data + 4 * i, tracker_.State().pixelConstantsF[start + i].v, sizeof(float) * 4);
-    return D3D_OK;
-}
-
 HRESULT Device::SetPixelShaderConstantI(UINT start, const int* data, UINT count) {
-    if (data == nullptr || !InRange(start, count, state::kConstantICount)) return D3DERR_INVALIDCALL;
+    if (!ValidRun(data, start, count, state::kConstantICount)) return D3DERR_INVALIDCALL;
     tracker_.SetPixelShaderConstantI(start, data, count);
     return D3D_OK;
 }
 
-HRESULT Device::GetPixelShaderConstantI(UINT start, int* data, UINT count) {
-    if (data == nullptr || !InRange(start, count, state::kConstantICount)) return D3DERR_INVALIDCALL;
-    for (UINT i = 0; i < count; ++i)
-        std::memcpy(data + 4 * i, tracker_.State().pixelConstantsI[start + i].v, sizeof(int) * 4);
-    return D3D_OK;
-}
-
 HRESULT Device::SetPixelShaderConstantB(UINT start, const BOOL* data, UINT count) {
-    if (data == nullptr || !InRange(start, count, state::kConstantBCount)) return D3DERR_INVALIDCALL;
+    if (!ValidRun(data, start, count, state::kConstantBCount)) return D3DERR_INVALIDCALL;
     tracker_.SetPixelShaderConstantB(start, data, count);
     return D3D_OK;
 }
 
+HRESULT Device::GetVertexShaderConstantF(UINT start, float* data, UINT count) {
+    return ReadRegisters(tracker_.State().vertexConstantsF, start, data, count);
+}
+
+HRESULT Device::GetVertexShaderConstantI(UINT start, int* data, UINT count) {
+    return ReadRegisters(tracker_.State().vertexConstantsI, start, data, count);
+}
+
+HRESULT Device::GetVertexShaderConstantB(UINT start, BOOL* data, UINT count) {
+    return ReadRegisters(tracker_.State().vertexConstantsB, start, data, count);
+}
+
+HRESULT Device::GetPixelShaderConstantF(UINT start, float* data, UINT count) {
+    return ReadRegisters(tracker_.State().pixelConstantsF, start, data, count);
+}
+
+HRESULT Device::GetPixelShaderConstantI(UINT start, int* data, UINT count) {
+    return ReadRegisters(tracker_.State().pixelConstantsI, start, data, count);
+}
+
 HRESULT Device::GetPixelShaderConstantB(UINT start, BOOL* data, UINT count) {
-    if (data == nullptr || !InRange(start, count, state::kConstantBCount)) return D3DERR_INVALIDCALL;
-    for (UINT i = 0; i < count; ++i) data[i] = tracker_.State().pixelConstantsB[start + i];
-    return D3D_OK;
+    return ReadRegisters(tracker_.State().pixelConstantsB, start, data, count);
 }
 
 }  // namespace ossiant::d3d9
