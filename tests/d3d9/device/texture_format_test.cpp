@@ -148,6 +148,37 @@ TEST_F(TextureTest, CubeFacesAnswerTheirDirections) {
     EXPECT_EQ(cube->Release(), 0u);
 }
 
+TEST_F(TextureTest, SignedCubeMapsAreOfferedOnlyWhenTheySample) {
+    // The normalisation cube map is Q8W8V8U8 when the adapter says so.
+    const HRESULT offered =
+        d3d_->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, 0, D3DRTYPE_CUBETEXTURE, D3DFMT_Q8W8V8U8);
+    IDirect3DCubeTexture9* cube = nullptr;
+    const HRESULT made = device_->CreateCubeTexture(4, 1, 0, D3DFMT_Q8W8V8U8, D3DPOOL_DEFAULT, &cube, nullptr);
+    ASSERT_EQ(SUCCEEDED(made), SUCCEEDED(offered));
+    if (FAILED(made)) return;
+    // Every face: U = +1, V = -1, W = +0.5, Q = +1 (bytes U, V, W, Q).
+    for (int face = 0; face < 6; ++face) {
+        D3DLOCKED_RECT locked{};
+        ASSERT_EQ(cube->LockRect(static_cast<D3DCUBEMAP_FACES>(face), 0, &locked, nullptr, 0), D3D_OK);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) {
+                uint8_t* texel = static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch + 4 * x;
+                texel[0] = 0x7F;
+                texel[1] = 0x81;
+                texel[2] = 0x40;
+                texel[3] = 0x7F;
+            }
+        ASSERT_EQ(cube->UnlockRect(static_cast<D3DCUBEMAP_FACES>(face), 0), D3D_OK);
+    }
+    ASSERT_EQ(device_->SetTexture(0, cube), D3D_OK);
+    ClearTo(0xFF000000u);
+    DrawTexturedQuad(D3DFVF_XYZRHW | D3DFVF_TEX1 | D3DFVF_TEXCOORDSIZE3(0), 3, 0.0f, 1.0f);
+    // Negative V clamps to 0 on the unsigned target.
+    EXPECT_TRUE(ColorNear(Pixel(ReadTarget(), 4, 4), 0xFFFF0081u, 2));
+    ASSERT_EQ(device_->SetTexture(0, nullptr), D3D_OK);
+    EXPECT_EQ(cube->Release(), 0u);
+}
+
 TEST_F(TextureTest, VolumeSlicesAnswerTheirDepth) {
     ASSERT_EQ(
         d3d_->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, 0, D3DRTYPE_VOLUMETEXTURE, D3DFMT_A8R8G8B8),
