@@ -40,33 +40,33 @@ struct CapsCase {
 
 TEST(Caps, FollowTheLimits) {
     const CapsCase cases[] = {
-        {"typical", [](gl::GlLimits&) {}, D3DVS_VERSION(3, 0), D3DPS_VERSION(3, 0), 256, 1, 8, 1, 255.0f},
+        {"typical", [](gl::GlLimits&) {}, D3DVS_VERSION(3, 0), D3DPS_VERSION(3, 0), 256, 1, 8, 1, 1.0f},
         // 1024 components hold 256 vec4, less the translator's 33 extra.
         {"GL 3.3 minimum uniforms",
          [](gl::GlLimits& l) {
              l.maxVertexUniformComponents = 1024;
              l.maxFragmentUniformComponents = 1024;
          },
-         D3DVS_VERSION(1, 1), D3DPS_VERSION(2, 0), 223, 1, 8, 1, 255.0f},
+         D3DVS_VERSION(1, 1), D3DPS_VERSION(2, 0), 223, 1, 8, 1, 1.0f},
         {"just enough for 3.0",
          [](gl::GlLimits& l) {
              l.maxVertexUniformComponents = (256 + kReservedUniformSlots) * 4;
              l.maxFragmentUniformComponents = (224 + kReservedUniformSlots) * 4;
          },
-         D3DVS_VERSION(3, 0), D3DPS_VERSION(3, 0), 256, 1, 8, 1, 255.0f},
+         D3DVS_VERSION(3, 0), D3DPS_VERSION(3, 0), 256, 1, 8, 1, 1.0f},
         {"too few for any",
          [](gl::GlLimits& l) {
              l.maxVertexUniformComponents = 64;
              l.maxFragmentUniformComponents = 64;
          },
-         0, 0, 0, 1, 8, 1, 255.0f},
-        {"GLSL below 3.30", [](gl::GlLimits& l) { l.glsl = 150; }, 0, 0, 0, 1, 8, 1, 255.0f},
+         0, 0, 0, 1, 8, 1, 1.0f},
+        {"GLSL below 3.30", [](gl::GlLimits& l) { l.glsl = 150; }, 0, 0, 0, 1, 8, 1, 1.0f},
         {"anisotropy 16",
          [](gl::GlLimits& l) {
              l.anisotropy = true;
              l.maxAnisotropy = 16.0f;
          },
-         D3DVS_VERSION(3, 0), D3DPS_VERSION(3, 0), 256, 16, 8, 1, 255.0f},
+         D3DVS_VERSION(3, 0), D3DPS_VERSION(3, 0), 256, 16, 8, 1, 1.0f},
         {"four texture units, one draw buffer, tiny points",
          [](gl::GlLimits& l) {
              l.maxTextureUnits = 4;
@@ -113,15 +113,20 @@ TEST(Caps, FixedChoices) {
                                   D3DPTEXTURECAPS_CUBEMAP_POW2 | D3DPTEXTURECAPS_VOLUMEMAP_POW2),
               0u);
     const DWORD texture = D3DPTEXTURECAPS_MIPMAP | D3DPTEXTURECAPS_CUBEMAP | D3DPTEXTURECAPS_VOLUMEMAP |
-                          D3DPTEXTURECAPS_ALPHA | D3DPTEXTURECAPS_PROJECTED;
+                          D3DPTEXTURECAPS_ALPHA;
     EXPECT_EQ(caps.TextureCaps & texture, texture);
+    // What the device does not do is not claimed.
+    EXPECT_EQ(caps.TextureCaps & D3DPTEXTURECAPS_PROJECTED, 0u);
+    EXPECT_EQ(caps.FVFCaps & D3DFVFCAPS_PSIZE, 0u);
+    EXPECT_EQ(caps.MaxPointSize, 1.0f);
+    EXPECT_EQ(caps.NumSimultaneousRTs, 1u);
     EXPECT_EQ(caps.TextureOpCaps, kFixedFunctionTextureOps);
     EXPECT_EQ(caps.TextureOpCaps & D3DTEXOPCAPS_BUMPENVMAP, 0u);
     EXPECT_EQ(caps.MaxTextureBlendStages, 8u);
     EXPECT_EQ(caps.MaxStreams, 16u);
     EXPECT_EQ(caps.MaxActiveLights, 8u);
-    EXPECT_EQ(caps.MaxUserClipPlanes, 6u);
-    EXPECT_EQ(caps.MaxVertexBlendMatrices, 4u);
+    EXPECT_EQ(caps.MaxUserClipPlanes, 0u);
+    EXPECT_EQ(caps.MaxVertexBlendMatrices, 0u);
     EXPECT_EQ(caps.ZCmpCaps, 0xFFu);
     EXPECT_EQ(caps.AlphaCmpCaps, 0xFFu);
     EXPECT_NE(caps.StencilCaps & D3DSTENCILCAPS_TWOSIDED, 0u);

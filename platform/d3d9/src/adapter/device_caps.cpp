@@ -66,9 +66,10 @@ void SetShaderCaps(const gl::GlLimits& limits, D3DCAPS9& caps) {
 
 void SetTextureCaps(const gl::GlLimits& limits, D3DCAPS9& caps) {
     // OpenGL 3.3 samples any size fully (mipmaps, every wrap mode), so none
-    // of the power-of-two restrictions is set.
+    // of the power-of-two restrictions is set. Texture transforms (and so
+    // projected fixed-function lookups) are not emulated.
     caps.TextureCaps = D3DPTEXTURECAPS_PERSPECTIVE | D3DPTEXTURECAPS_ALPHA |
-                       D3DPTEXTURECAPS_TEXREPEATNOTSCALEDBYSIZE | D3DPTEXTURECAPS_PROJECTED |
+                       D3DPTEXTURECAPS_TEXREPEATNOTSCALEDBYSIZE |
                        D3DPTEXTURECAPS_CUBEMAP | D3DPTEXTURECAPS_VOLUMEMAP | D3DPTEXTURECAPS_MIPMAP |
                        D3DPTEXTURECAPS_MIPVOLUMEMAP | D3DPTEXTURECAPS_MIPCUBEMAP;
     // Point and linear filters for min, mag and mip; anisotropic only with
@@ -110,8 +111,7 @@ void SetRasterCaps(const gl::GlLimits& limits, D3DCAPS9& caps) {
     caps.PrimitiveMiscCaps = D3DPMISCCAPS_MASKZ | D3DPMISCCAPS_CULLNONE | D3DPMISCCAPS_CULLCW |
                              D3DPMISCCAPS_CULLCCW | D3DPMISCCAPS_COLORWRITEENABLE | D3DPMISCCAPS_CLIPTLVERTS |
                              D3DPMISCCAPS_BLENDOP | D3DPMISCCAPS_INDEPENDENTWRITEMASKS |
-                             D3DPMISCCAPS_SEPARATEALPHABLEND | D3DPMISCCAPS_MRTINDEPENDENTBITDEPTHS |
-                             D3DPMISCCAPS_MRTPOSTPIXELSHADERBLENDING;
+                             D3DPMISCCAPS_SEPARATEALPHABLEND;
     // Dithering is accepted and ignored; fog is the vertex and table
     // (pixel) fog of the fixed-function shaders; depth bias maps to
     // glPolygonOffset. No W buffer, no hidden-surface removal without Z.
@@ -141,24 +141,27 @@ void SetRasterCaps(const gl::GlLimits& limits, D3DCAPS9& caps) {
     caps.GuardBandRight = 1.0e8f;
     caps.GuardBandBottom = 1.0e8f;
     caps.ExtentsAdjust = 0.0f;
-    caps.MaxPointSize = std::max(1.0f, limits.maxPointSize);
+    // Points are drawn one pixel wide: D3DRS_POINTSIZE is not applied, and
+    // 1.0 is how Direct3D says a device has no point size control.
+    caps.MaxPointSize = 1.0f;
     // The device draws into one render target at a time (SetRenderTarget
     // takes index 0 only), whatever the driver's draw buffers allow.
     caps.NumSimultaneousRTs = 1;
 }
 
 void SetVertexCaps(const gl::GlLimits& limits, D3DCAPS9& caps) {
-    // Eight texture coordinate sets and a point size per vertex.
-    caps.FVFCaps = 8u | D3DFVFCAPS_PSIZE;
+    // Eight texture coordinate sets; a per-vertex point size is not applied.
+    caps.FVFCaps = 8u;
     // Lighting of the fixed-function shaders: directional and point lights,
     // material colours from vertex colours, local viewer. No texture
     // coordinate generation, no tweening.
     caps.VertexProcessingCaps = D3DVTXPCAPS_MATERIALSOURCE7 | D3DVTXPCAPS_DIRECTIONALLIGHTS |
                                 D3DVTXPCAPS_POSITIONALLIGHTS | D3DVTXPCAPS_LOCALVIEWER;
     caps.MaxActiveLights = 8;
-    caps.MaxUserClipPlanes = 6;  // GL 3.3 has at least 8 clip distances
-    caps.MaxVertexBlendMatrices = 4;
-    caps.MaxVertexBlendMatrixIndex = 0;  // no indexed vertex blending
+    // User clip planes and vertex blending are not emulated.
+    caps.MaxUserClipPlanes = 0;
+    caps.MaxVertexBlendMatrices = 0;
+    caps.MaxVertexBlendMatrixIndex = 0;
     // 32-bit indices and large draws are native in GL; 2^24 - 1 is the
     // largest value Direct3D 9 hardware reports.
     caps.MaxPrimitiveCount = 0x00FFFFFF;

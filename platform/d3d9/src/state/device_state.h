@@ -27,7 +27,8 @@ inline constexpr int kTransformProjection = 1;
 inline constexpr int kTransformTexture0 = 2;
 inline constexpr int kTransformWorld0 = kTransformTexture0 + kStageCount;
 inline constexpr int kTransformCount = kTransformWorld0 + kWorldMatrixCount;
-// Matches D3DCAPS9::MaxUserClipPlanes reported by the adapter layer.
+// Planes a state block can hold; the caps claim none (planes are not
+// applied to drawing), but set values are kept and read back.
 inline constexpr int kClipPlaneCount = 6;
 inline constexpr int kStreamCount = 16;
 inline constexpr int kVertexConstantFCount = 256;
