@@ -1,20 +1,24 @@
 #!/usr/bin/env bash
-# Outside input under the sanitizers: the batch file tests under
+# Outside input under the sanitizers: the batch file tests and the Direct3D
+# runtime's tests (shader bytecode, resources, device, pipeline) under
 # AddressSanitizer, and a short libFuzzer run of the batch reader.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 
-# Test modules are never unloaded nor their objects released, by design:
-# leak reports would only list them.
+# Test modules are never unloaded nor their objects released, by design,
+# and the GL driver keeps its own allocations: leak reports would only list
+# them.
 export ASAN_OPTIONS=detect_leaks=0
 
 cmake -S . -B build-asan -G Ninja -DOSSIANT_TESTS=ON \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-fsanitize=address -fno-omit-frame-pointer" >/dev/null
-cmake --build build-asan --target ossiant_batch_tests ossiant_batch_mutation_tests ossiant_core_tests
-build-asan/tests/ossiant_batch_tests --gtest_brief=1
-build-asan/tests/ossiant_batch_mutation_tests --gtest_brief=1
-build-asan/tests/ossiant_core_tests --gtest_brief=1
+asan_tests=(ossiant_batch_tests ossiant_batch_mutation_tests ossiant_core_tests ossiant_d3d9_shader_tests
+  ossiant_d3d9_objects_tests ossiant_d3d9_pipeline_tests ossiant_d3d9_device_tests)
+cmake --build build-asan --target "${asan_tests[@]}"
+for test in "${asan_tests[@]}"; do
+  build-asan/tests/"$test" --gtest_brief=1
+done
 
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DOSSIANT_TESTS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-fuzz --target ossiant_batch_read_fuzzer
