@@ -52,6 +52,24 @@ UINT FvfVertexSize(DWORD fvf)
     return size;
 }
 
+// The part both creation calls share, once their own arguments are checked.
+template <class Object, class Interface, class Extra>
+HRESULT MakeBuffer(DeviceLink& device, UINT length, DWORD usage, D3DPOOL pool, Interface** buffer, Extra extra)
+{
+    if (!device.MakeCurrent())
+        return D3DERR_INVALIDCALL;
+    auto* object = new (std::nothrow) Object(&device, extra);
+    if (object == nullptr)
+        return E_OUTOFMEMORY;
+    const HRESULT status = object->MakeStorage(device, length, usage, pool);
+    if (FAILED(status)) {
+        object->Release();
+        return status;
+    }
+    *buffer = object;
+    return D3D_OK;
+}
+
 }  // namespace
 
 BufferResource::~BufferResource()
@@ -124,18 +142,7 @@ HRESULT CreateVertexBufferObject(DeviceLink& device, UINT length, DWORD usage, D
     // a multiple of the vertex).
     if (fvf != 0 && length < FvfVertexSize(fvf))
         return D3DERR_INVALIDCALL;
-    if (!device.MakeCurrent())
-        return D3DERR_INVALIDCALL;
-    auto* object = new (std::nothrow) VertexBufferObject(&device, fvf);
-    if (object == nullptr)
-        return E_OUTOFMEMORY;
-    status = object->MakeStorage(device, length, usage, pool);
-    if (FAILED(status)) {
-        object->Release();
-        return status;
-    }
-    *buffer = object;
-    return D3D_OK;
+    return MakeBuffer<VertexBufferObject>(device, length, usage, pool, buffer, fvf);
 }
 
 HRESULT IndexBufferObject::GetDesc(D3DINDEXBUFFER_DESC* desc)
@@ -161,18 +168,7 @@ HRESULT CreateIndexBufferObject(DeviceLink& device, UINT length, DWORD usage, D3
     HRESULT status = CheckBufferArguments(length, usage, pool);
     if (FAILED(status))
         return status;
-    if (!device.MakeCurrent())
-        return D3DERR_INVALIDCALL;
-    auto* object = new (std::nothrow) IndexBufferObject(&device, format);
-    if (object == nullptr)
-        return E_OUTOFMEMORY;
-    status = object->MakeStorage(device, length, usage, pool);
-    if (FAILED(status)) {
-        object->Release();
-        return status;
-    }
-    *buffer = object;
-    return D3D_OK;
+    return MakeBuffer<IndexBufferObject>(device, length, usage, pool, buffer, format);
 }
 
 }  // namespace ossiant::d3d9

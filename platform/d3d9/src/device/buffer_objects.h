@@ -15,11 +15,13 @@ public:
 
     BufferStorage& Storage() { return storage_; }
 
+    // Creation only: makes the storage (context current) and counts a
+    // default-pool buffer.
+    HRESULT MakeStorage(DeviceLink& device, UINT length, DWORD usage, D3DPOOL pool);
+
 protected:
     ~BufferResource() override;
 
-    // Makes the storage (context current) and counts a default-pool buffer.
-    HRESULT MakeStorage(DeviceLink& device, UINT length, DWORD usage, D3DPOOL pool);
     HRESULT LockStorage(UINT offset, UINT size, void** data, DWORD flags);
     HRESULT UnlockStorage();
     // Priorities only mean something to managed resources.
@@ -65,7 +67,6 @@ public:
 
 private:
     ~VertexBufferObject() override = default;
-    friend HRESULT CreateVertexBufferObject(DeviceLink&, UINT, DWORD, DWORD, D3DPOOL, IDirect3DVertexBuffer9**);
 
     DWORD fvf_ = 0;
 };
@@ -83,7 +84,6 @@ public:
 
 private:
     ~IndexBufferObject() override = default;
-    friend HRESULT CreateIndexBufferObject(DeviceLink&, UINT, DWORD, D3DFORMAT, D3DPOOL, IDirect3DIndexBuffer9**);
 
     D3DFORMAT format_ = D3DFMT_INDEX16;
 };
