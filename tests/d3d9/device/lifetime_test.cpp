@@ -198,3 +198,64 @@ TEST(DeviceCreation, TheDeviceKeepsTheDirect3DObject) {
 
 }  // namespace
 }  // namespace device_test
+
+namespace device_test {
+namespace {
+
+// Two devices on one thread each draw into their own context, however their
+// calls interleave (each device skips asking EGL while nothing switched).
+TEST(DeviceCreation, DevicesOnOneThreadKeepToTheirOwnContexts) {
+    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    ASSERT_NE(d3d, nullptr);
+    IDirect3DDevice9* devices[2] = {};
+    for (IDirect3DDevice9*& device : devices) {
+        D3DPRESENT_PARAMETERS p = WindowlessParameters(8, 8);
+        ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &device),
+                  D3D_OK);
+        ASSERT_EQ(device->SetRenderState(D3DRS_ZENABLE, FALSE), D3D_OK);
+        ASSERT_EQ(device->SetFVF(kScreenFvf), D3D_OK);
+    }
+    const D3DCOLOR clears[2] = {0xFF200000u, 0xFF002000u};
+    const D3DCOLOR draws[2] = {0xFFFF0000u, 0xFF00FF00u};
+    for (int d = 0; d < 2; ++d) ASSERT_EQ(devices[d]->Clear(0, nullptr, D3DCLEAR_TARGET, clears[d], 1.0f, 0), D3D_OK);
+    // Interleaved draws: left half on device 0, right half on device 1, and
+    // a third quad on device 0 after device 1 has drawn.
+    const ScreenVertex left[4] = {{0, 0, 0.5f, 1, draws[0]}, {4, 0, 0.5f, 1, draws[0]},
+                                  {0, 4, 0.5f, 1, draws[0]}, {4, 4, 0.5f, 1, draws[0]}};
+    const ScreenVertex right[4] = {{4, 0, 0.5f, 1, draws[1]}, {8, 0, 0.5f, 1, draws[1]},
+                                   {4, 4, 0.5f, 1, draws[1]}, {8, 4, 0.5f, 1, draws[1]}};
+    const ScreenVertex low[4] = {{0, 4, 0.5f, 1, draws[0]}, {4, 4, 0.5f, 1, draws[0]},
+                                 {0, 8, 0.5f, 1, draws[0]}, {4, 8, 0.5f, 1, draws[0]}};
+    ASSERT_EQ(devices[0]->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, left, sizeof(ScreenVertex)), D3D_OK);
+    ASSERT_EQ(devices[1]->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, right, sizeof(ScreenVertex)), D3D_OK);
+    ASSERT_EQ(devices[0]->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, low, sizeof(ScreenVertex)), D3D_OK);
+
+    // What each device's target holds at (2, 2), (6, 2) and (2, 6).
+    const D3DCOLOR expected[2][3] = {{draws[0], clears[0], draws[0]}, {clears[1], draws[1], clears[1]}};
+    for (int d = 0; d < 2; ++d) {
+        IDirect3DSurface9* target = nullptr;
+        IDirect3DSurface9* copy = nullptr;
+        ASSERT_EQ(devices[d]->GetRenderTarget(0, &target), D3D_OK);
+        ASSERT_EQ(devices[d]->CreateOffscreenPlainSurface(8, 8, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr),
+                  D3D_OK);
+        ASSERT_EQ(devices[d]->GetRenderTargetData(target, copy), D3D_OK);
+        D3DLOCKED_RECT locked{};
+        ASSERT_EQ(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+        auto at = [&](int x, int y) {
+            return *reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch +
+                                                      4 * x) |
+                   0xFF000000u;
+        };
+        EXPECT_EQ(at(2, 2), expected[d][0]) << "device " << d;
+        EXPECT_EQ(at(6, 2), expected[d][1]) << "device " << d;
+        EXPECT_EQ(at(2, 6), expected[d][2]) << "device " << d;
+        copy->UnlockRect();
+        copy->Release();
+        target->Release();
+    }
+    for (IDirect3DDevice9* device : devices) EXPECT_EQ(device->Release(), 0u);
+    EXPECT_EQ(d3d->Release(), 0u);
+}
+
+}  // namespace
+}  // namespace device_test
