@@ -1,25 +1,11 @@
 // The device's hot paths allocate nothing once warm: set calls of every
 // kind the benchmarks make, then draws, watched by a counting operator new.
-#include <atomic>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 
+#include "../allocation_counter.h"
 #include "device_fixture.h"
 
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+using d3d9_test::AllocationCount;
 
 namespace device_test {
 namespace {
@@ -51,9 +37,9 @@ TEST_F(DeviceTest, StateChangesAndDrawsAllocateNothing) {
     };
     // Warm up: every program and binding the loop needs is made here.
     for (int i = 0; i < 8; ++i) frame(i);
-    const long before = allocations.load();
+    const long before = AllocationCount();
     for (int i = 0; i < 2000; ++i) frame(i);
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(AllocationCount() - before, 0);
     for (int i = 0; i < 2; ++i) {
         device_->SetTexture(0, nullptr);
         device_->SetStreamSource(0, nullptr, 0, 0);

@@ -1,26 +1,12 @@
 // PrepareDraw must not allocate once its programs exist: a counting global
 // operator new watches a thousand draws that switch state, shaders,
 // textures, streams and constants among values already seen.
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
+#include "../allocation_counter.h"
 #include "pipeline_fixture.h"
 #include "../shader/token_encoder.h"
 
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+using d3d9_test::AllocationCount;
 
 namespace pipeline_test {
 namespace {
@@ -82,15 +68,15 @@ TEST_F(AllocationTest, DrawsAfterWarmUpAllocateNothing) {
     };
     for (int i = 0; i < 64; ++i) ASSERT_EQ(step(i), S_OK) << "warm-up " << i << ": " << pipeline_.LastProgramError();
     const size_t programs = pipeline_.ProgramCount();
-    const long before = allocations.load();
+    const long before = AllocationCount();
     for (int i = 0; i < 1000; ++i) ASSERT_EQ(step(i % 64), S_OK);
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(AllocationCount() - before, 0);
     EXPECT_EQ(pipeline_.ProgramCount(), programs);
     // The counter itself works: a new program allocates.
     SetRs(D3DRS_ALPHATESTENABLE, TRUE);
     SetRs(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
     ASSERT_EQ(step(0), S_OK);
-    EXPECT_GT(allocations.load() - before, 0);
+    EXPECT_GT(AllocationCount() - before, 0);
 }
 
 }  // namespace

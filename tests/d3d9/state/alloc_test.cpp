@@ -2,26 +2,12 @@
 // 10,000 set calls of every kind (after the light index exists).
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
+#include "../allocation_counter.h"
 #include "state/state_tracker.h"
 
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+using d3d9_test::AllocationCount;
 
 namespace ossiant::d3d9::state {
 namespace {
@@ -34,7 +20,7 @@ TEST(Allocation, TenThousandSetCallsAllocateNothing) {
     tracker->SetLight(0, light);  // first use of the index may allocate
     tracker->ResetStatistics();
 
-    const long before = allocations.load();
+    const long before = AllocationCount();
     for (int i = 0; i < 10000; ++i) {
         const DWORD v = static_cast<DWORD>(i & 3);
         const float c[8] = {static_cast<float>(i), 0, 0, 0, 1, 1, 1, 1};
@@ -66,12 +52,12 @@ TEST(Allocation, TenThousandSetCallsAllocateNothing) {
             tracker->RecordDraw(2);
         }
     }
-    const long during = allocations.load() - before;
+    const long during = AllocationCount() - before;
     EXPECT_EQ(during, 0);
     EXPECT_EQ(tracker->Statistics().StateCalls(), 10000u);
     // The counter itself works: a new light index does allocate.
     tracker->SetLight(77, light);
-    EXPECT_GT(allocations.load() - before, 0);
+    EXPECT_GT(AllocationCount() - before, 0);
 }
 
 }  // namespace

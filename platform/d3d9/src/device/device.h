@@ -233,6 +233,10 @@ private:
     void BindRenderTarget();
     int TargetWidth() const;
     int TargetHeight() const;
+    // Context, render target and pipeline ready for a draw call.
+    HRESULT PrepareDraw();
+    // Copies a user-pointer draw's vertices into the held scratch buffer.
+    HRESULT UploadUserVertices(const void* data, UINT size);
     HRESULT Draw(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount);
     HRESULT DrawIndexed(D3DPRIMITIVETYPE type, INT baseVertex, UINT startIndex, UINT primitiveCount);
 

@@ -122,18 +122,33 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
     return D3D_OK;
 }
 
+HRESULT Device::PrepareDraw() {
+    if (!MakeCurrent()) return D3DERR_DEVICELOST;
+    if (targetDirty_) {
+        BindRenderTarget();
+        targetDirty_ = false;
+    }
+    return pipeline_.PrepareDraw(tracker_, TargetWidth(), TargetHeight());
+}
+
+HRESULT Device::UploadUserVertices(const void* data, UINT size) {
+    const HRESULT hr = EnsureScratch(upVertices_, size, upVertexCapacity_, [this](UINT bytes, ObjectBase*& made) {
+        IDirect3DVertexBuffer9* buffer = nullptr;
+        const HRESULT created = CreateVertexBufferObject(*this, bytes, D3DUSAGE_WRITEONLY, 0, D3DPOOL_MANAGED, &buffer);
+        made = SUCCEEDED(created) ? ToObject(buffer) : nullptr;
+        return created;
+    });
+    if (FAILED(hr)) return hr;
+    return FillBuffer(static_cast<VertexBufferObject*>(upVertices_)->Storage(), data, size);
+}
+
 HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) {
     GLenum mode = GL_TRIANGLES;
     GLsizei vertices = 0;
     if (!DrawPipeline::PrimitiveToGl(type, primitiveCount, mode, vertices)) return D3DERR_INVALIDCALL;
     if (primitiveCount == 0) return D3D_OK;
     if (renderTarget_ == nullptr) return D3DERR_INVALIDCALL;
-    if (!MakeCurrent()) return D3DERR_DEVICELOST;
-    if (targetDirty_) {
-        BindRenderTarget();
-        targetDirty_ = false;
-    }
-    const HRESULT hr = pipeline_.PrepareDraw(tracker_, TargetWidth(), TargetHeight());
+    const HRESULT hr = PrepareDraw();
     if (FAILED(hr)) return hr;
     glDrawArrays(mode, static_cast<GLint>(startVertex), vertices);
     tracker_.RecordDraw(primitiveCount);
@@ -151,12 +166,7 @@ HRESULT Device::DrawIndexed(D3DPRIMITIVETYPE type, INT baseVertex, UINT startInd
     if (startIndex > indices->Storage().Size() / size ||
         static_cast<UINT>(count) > indices->Storage().Size() / size - startIndex)
         return D3DERR_INVALIDCALL;
-    if (!MakeCurrent()) return D3DERR_DEVICELOST;
-    if (targetDirty_) {
-        BindRenderTarget();
-        targetDirty_ = false;
-    }
-    const HRESULT hr = pipeline_.PrepareDraw(tracker_, TargetWidth(), TargetHeight());
+    const HRESULT hr = PrepareDraw();
     if (FAILED(hr)) return hr;
     const auto offset = static_cast<uintptr_t>(startIndex) * size;
     glDrawElementsBaseVertex(mode, count, size == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
@@ -181,17 +191,9 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, cons
         return D3DERR_INVALIDCALL;
     if (primitiveCount == 0) return D3D_OK;
     if (!MakeCurrent()) return D3DERR_DEVICELOST;
-    const UINT size = static_cast<UINT>(vertices) * stride;
-    HRESULT hr = EnsureScratch(upVertices_, size, upVertexCapacity_, [this](UINT bytes, ObjectBase*& made) {
-        IDirect3DVertexBuffer9* buffer = nullptr;
-        const HRESULT created = CreateVertexBufferObject(*this, bytes, D3DUSAGE_WRITEONLY, 0, D3DPOOL_MANAGED, &buffer);
-        made = SUCCEEDED(created) ? ToObject(buffer) : nullptr;
-        return created;
-    });
+    HRESULT hr = UploadUserVertices(data, static_cast<UINT>(vertices) * stride);
     if (FAILED(hr)) return hr;
     auto* buffer = static_cast<VertexBufferObject*>(upVertices_);
-    hr = FillBuffer(buffer->Storage(), data, size);
-    if (FAILED(hr)) return hr;
     // As in Direct3D, the call leaves stream 0 unset.
     SetStreamSource(0, buffer, 0, stride);
     hr = Draw(type, 0, primitiveCount);
@@ -213,12 +215,7 @@ HRESULT Device::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minIndex, UIN
     const UINT vertexBytes = (minIndex + numVertices) * stride;
     const UINT indexSize = indexFormat == D3DFMT_INDEX32 ? 4u : 2u;
     const UINT indexBytes = static_cast<UINT>(count) * indexSize;
-    HRESULT hr = EnsureScratch(upVertices_, vertexBytes, upVertexCapacity_, [this](UINT bytes, ObjectBase*& made) {
-        IDirect3DVertexBuffer9* buffer = nullptr;
-        const HRESULT created = CreateVertexBufferObject(*this, bytes, D3DUSAGE_WRITEONLY, 0, D3DPOOL_MANAGED, &buffer);
-        made = SUCCEEDED(created) ? ToObject(buffer) : nullptr;
-        return created;
-    });
+    HRESULT hr = UploadUserVertices(vertexData, vertexBytes);
     if (FAILED(hr)) return hr;
     ObjectBase*& indexScratch = indexSize == 4 ? upIndices32_ : upIndices16_;
     UINT& indexCapacity = indexSize == 4 ? upIndex32Capacity_ : upIndex16Capacity_;
@@ -232,8 +229,7 @@ HRESULT Device::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minIndex, UIN
     if (FAILED(hr)) return hr;
     auto* vertices = static_cast<VertexBufferObject*>(upVertices_);
     auto* indices = static_cast<IndexBufferObject*>(indexScratch);
-    hr = FillBuffer(vertices->Storage(), vertexData, vertexBytes);
-    if (SUCCEEDED(hr)) hr = FillBuffer(indices->Storage(), indexData, indexBytes);
+    hr = FillBuffer(indices->Storage(), indexData, indexBytes);
     if (FAILED(hr)) return hr;
     // Direct3D leaves stream 0 and the indices unset afterwards.
     SetStreamSource(0, vertices, 0, stride);
