@@ -11,6 +11,7 @@ packages=(
   xvfb xauth x11-utils imagemagick
   fonts-dejavu-core
   libxml2-dev libxml2-utils libreoffice-calc-nogui locales
+  libjpeg62-turbo-dev libmeshoptimizer-dev  # D3DX: JPEG files, vertex-cache optimisation
   clang-14 libclang-rt-14-dev
   libx11-6 libxrandr2  # display modes: the d3d9 runtime loads these at run time (dlopen)
 )
