@@ -20,11 +20,27 @@ for test in "${asan_tests[@]}"; do
   build-asan/tests/"$test" --gtest_brief=1
 done
 
+# Each fuzzer runs for a short while over a copy of its committed corpus:
+# target, corpus folder, dictionary (or "-"), longest input.
+fuzzers=(
+  "ossiant_batch_read_fuzzer tests/batch/fuzz/corpus tests/batch/fuzz/batch.dict 8192"
+)
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DOSSIANT_TESTS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build-fuzz --target ossiant_batch_read_fuzzer
-corpus=$(mktemp -d)
-cp tests/batch/fuzz/corpus/* "$corpus"/
-build-fuzz/tests/ossiant_batch_read_fuzzer -dict=tests/batch/fuzz/batch.dict -max_len=8192 \
-  -max_total_time="${OSSIANT_FUZZ_SECONDS:-30}" -print_final_stats=1 "$corpus" 2>&1 | tail -n 12
-rm -rf "$corpus"
+fuzz_targets=()
+for entry in "${fuzzers[@]}"; do
+  read -r target _ <<<"$entry"
+  fuzz_targets+=("$target")
+done
+cmake --build build-fuzz --target "${fuzz_targets[@]}"
+for entry in "${fuzzers[@]}"; do
+  read -r target corpus_dir dictionary max_len <<<"$entry"
+  corpus=$(mktemp -d)
+  cp "$corpus_dir"/* "$corpus"/
+  dict_option=()
+  [[ "$dictionary" != "-" ]] && dict_option=(-dict="$dictionary")
+  echo "Fuzzing $target"
+  build-fuzz/tests/"$target" "${dict_option[@]}" -max_len="$max_len" \
+    -max_total_time="${OSSIANT_FUZZ_SECONDS:-30}" -print_final_stats=1 "$corpus" 2>&1 | tail -n 12
+  rm -rf "$corpus"
+done
 echo "Sanitizer checks passed."
