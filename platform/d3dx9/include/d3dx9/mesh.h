@@ -7,7 +7,8 @@
 #include "d3dx9/math.h"
 #include "d3dx9/types.h"
 
-// Mesh options: where the vertex (VB_) and index (IB_) buffers live.
+// Mesh options: where the vertex (VB_) and index (IB_) buffers live. On a
+// device without system-memory buffers, SYSTEMMEM ones are made managed.
 #define D3DXMESH_32BIT 0x001u
 #define D3DXMESH_DONOTCLIP 0x002u
 #define D3DXMESH_POINTS 0x004u
@@ -105,10 +106,16 @@ D3DXAPI HRESULT D3DXCreateMesh(DWORD NumFaces, DWORD NumVertices, DWORD Options,
 D3DXAPI HRESULT D3DXCreateMeshFVF(DWORD NumFaces, DWORD NumVertices, DWORD Options, DWORD FVF,
                                   LPDIRECT3DDEVICE9 pDevice, LPD3DXMESH* ppMesh);
 
-// Loads the first mesh of a .x file (text or binary; frames are walked,
-// their meshes merged in the frames' transforms). ppAdjacency receives
-// 3 x faces DWORDs; ppMaterials the D3DXMATERIAL records when asked for.
-// A file that cannot be opened gives D3DXERR_FILENOTFOUND.
+// Loads the meshes of a .x file (text or binary, 32- or 64-bit floats;
+// frames are walked and their meshes merged in the frames' transforms) as
+// one mesh of FVF XYZ, with NORMAL and TEX1 when the file has them.
+// ppAdjacency receives 3 x faces DWORDs; ppMaterials the D3DXMATERIAL
+// records followed by their texture names (null when the file has none),
+// pNumMaterials their count; ppEffectInstances, when given, receives null.
+// A file that cannot be opened gives D3DXERR_FILENOTFOUND, a malformed one
+// D3DXERR_INVALIDDATA, a well-formed one without triangles
+// D3DXERR_LOADEDMESHHASNODATA. More than 65535 vertices make the mesh
+// 32-bit whatever the options say.
 D3DXAPI HRESULT D3DXLoadMeshFromXA(LPCSTR pFilename, DWORD Options, LPDIRECT3DDEVICE9 pDevice,
                                    LPD3DXBUFFER* ppAdjacency, LPD3DXBUFFER* ppMaterials,
                                    LPD3DXBUFFER* ppEffectInstances, DWORD* pNumMaterials, LPD3DXMESH* ppMesh);
@@ -119,8 +126,12 @@ D3DXAPI HRESULT D3DXLoadMeshFromXInMemory(LPCVOID Memory, DWORD SizeOfMemory, DW
 #define D3DXLoadMeshFromX D3DXLoadMeshFromXA
 
 // Tangents (and binormals) from texture coordinate set TexStageIndex into
-// the TANGENT and BINORMAL elements of the given usage indices (binormal
-// index D3DX_DEFAULT: none). Wrap 1 treats coordinates as wrapping.
+// the TANGENT and BINORMAL elements of the given usage indices (either
+// index D3DX_DEFAULT: that element is not written), orthonormal to the
+// normal. Wrap 1 treats coordinates as wrapping: an edge whose coordinate
+// changes by more than half the texture is read the short way round.
+// D3DXComputeNormals weighs faces by their angle at each vertex; with an
+// adjacency, vertices that neighbouring faces share get one normal.
 D3DXAPI HRESULT D3DXComputeTangent(LPD3DXMESH Mesh, DWORD TexStageIndex, DWORD TangentIndex, DWORD BinormIndex,
                                    DWORD Wrap, const DWORD* pAdjacency);
 D3DXAPI HRESULT D3DXComputeNormals(ID3DXBaseMesh* pMesh, const DWORD* pAdjacency);
