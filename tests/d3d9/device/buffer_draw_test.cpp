@@ -100,6 +100,39 @@ TEST_F(BufferDrawTest, IndexedDrawsReadTheirIndicesFromStartAndBase) {
     EXPECT_EQ(vertices->Release(), 0u);
 }
 
+TEST_F(BufferDrawTest, SystemMemoryBuffersDrawLikeTheOtherPools) {
+    // Meshes loaded into system memory are drawn from directly.
+    IDirect3DVertexBuffer9* vertices = nullptr;
+    IDirect3DIndexBuffer9* indices = nullptr;
+    ASSERT_EQ(device_->CreateVertexBuffer(4 * sizeof(ScreenVertex), 0, kScreenFvf, D3DPOOL_SYSTEMMEM, &vertices,
+                                          nullptr),
+              D3D_OK);
+    ASSERT_EQ(device_->CreateIndexBuffer(6 * 2, 0, D3DFMT_INDEX16, D3DPOOL_SYSTEMMEM, &indices, nullptr), D3D_OK);
+    D3DVERTEXBUFFER_DESC desc{};
+    ASSERT_EQ(vertices->GetDesc(&desc), D3D_OK);
+    EXPECT_EQ(desc.Pool, D3DPOOL_SYSTEMMEM);
+    void* data = nullptr;
+    ASSERT_EQ(vertices->Lock(0, 0, &data, 0), D3D_OK);
+    Quad(static_cast<ScreenVertex*>(data), 8, 8, 16, 16, 0xFF0000FFu);
+    ASSERT_EQ(vertices->Unlock(), D3D_OK);
+    const uint16_t list[6] = {0, 1, 2, 1, 3, 2};
+    ASSERT_EQ(indices->Lock(0, 0, &data, 0), D3D_OK);
+    std::memcpy(data, list, sizeof(list));
+    ASSERT_EQ(indices->Unlock(), D3D_OK);
+    ASSERT_EQ(device_->SetStreamSource(0, vertices, 0, sizeof(ScreenVertex)), D3D_OK);
+    ASSERT_EQ(device_->SetIndices(indices), D3D_OK);
+    ClearTo(0xFF000000u);
+    ASSERT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), D3D_OK);
+    const auto pixels = ReadTarget();
+    ASSERT_FALSE(pixels.empty());
+    EXPECT_EQ(Pixel(pixels, 12, 12), 0xFF0000FFu);
+    EXPECT_EQ(Pixel(pixels, 4, 4), 0xFF000000u);
+    ASSERT_EQ(device_->SetStreamSource(0, nullptr, 0, 0), D3D_OK);
+    ASSERT_EQ(device_->SetIndices(nullptr), D3D_OK);
+    EXPECT_EQ(vertices->Release(), 0u);
+    EXPECT_EQ(indices->Release(), 0u);
+}
+
 TEST_F(BufferDrawTest, UserPointerDrawsLeaveNoStreamBound) {
     ScreenVertex v[4];
     Quad(v, 0, 0, 8, 8, 0xFF00FF00u);

@@ -100,7 +100,6 @@ TEST_F(BufferObjectsTest, BadArgumentsAreRefusedAndLeaveNothingBehind)
     };
     const Case cases[] = {
         {"zero length", 0, 0, D3DPOOL_MANAGED, D3DFMT_INDEX16},
-        {"system-memory pool", 64, 0, D3DPOOL_SYSTEMMEM, D3DFMT_INDEX16},
         {"scratch pool", 64, 0, D3DPOOL_SCRATCH, D3DFMT_INDEX16},
         {"dynamic and managed", 64, D3DUSAGE_DYNAMIC, D3DPOOL_MANAGED, D3DFMT_INDEX16},
         {"render-target usage", 64, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT, D3DFMT_INDEX16},

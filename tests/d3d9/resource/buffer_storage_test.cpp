@@ -207,7 +207,6 @@ TEST_F(BufferStorageTest, BadCreatesAreInvalidCalls)
 {
     BufferStorage buffer;
     EXPECT_EQ(buffer.Create(0, 0, D3DPOOL_MANAGED), D3DERR_INVALIDCALL);
-    EXPECT_EQ(buffer.Create(16, 0, D3DPOOL_SYSTEMMEM), D3DERR_INVALIDCALL);
     EXPECT_EQ(buffer.Create(16, 0, D3DPOOL_SCRATCH), D3DERR_INVALIDCALL);
     EXPECT_EQ(buffer.Bind(GL_ARRAY_BUFFER), D3DERR_INVALIDCALL) << "no storage yet";
     void* data = nullptr;

@@ -17,10 +17,10 @@ namespace {
 
 class DeviceLossTest : public resource_test::GlFixture {};
 
-TEST_F(DeviceLossTest, BuffersKeepManagedContentsOnly)
+TEST_F(DeviceLossTest, BuffersKeepManagedAndSystemMemoryContentsOnly)
 {
-    for (const D3DPOOL pool : {D3DPOOL_MANAGED, D3DPOOL_DEFAULT}) {
-        const bool managed = pool == D3DPOOL_MANAGED;
+    for (const D3DPOOL pool : {D3DPOOL_MANAGED, D3DPOOL_SYSTEMMEM, D3DPOOL_DEFAULT}) {
+        const bool managed = pool != D3DPOOL_DEFAULT;
         BufferStorage buffer;
         ASSERT_EQ(buffer.Create(48, D3DUSAGE_WRITEONLY, pool), D3D_OK);
         const auto bytes = Pattern(48, 60);
@@ -44,7 +44,7 @@ TEST_F(DeviceLossTest, BuffersKeepManagedContentsOnly)
         auto expected = managed ? bytes : std::vector<uint8_t>(48, 0);
         if (managed)
             expected[0] = 0x42;
-        EXPECT_EQ(ReadBuffer(buffer.GlName(), 48), expected) << (managed ? "managed" : "default");
+        EXPECT_EQ(ReadBuffer(buffer.GlName(), 48), expected) << "pool " << pool;
         EXPECT_EQ(std::memcmp(buffer.Contents(), expected.data(), 48), 0);
         EXPECT_EQ(buffer.Bind(GL_ARRAY_BUFFER), D3D_OK);
         EXPECT_EQ(buffer.OnDeviceReset(), D3D_OK) << "a second reset changes nothing";

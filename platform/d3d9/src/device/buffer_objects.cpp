@@ -15,8 +15,9 @@ HRESULT CheckBufferArguments(UINT length, DWORD usage, D3DPOOL pool)
 {
     if (length == 0 || (usage & ~kBufferUsages) != 0)
         return D3DERR_INVALIDCALL;
-    // Only these two pools have storage; a dynamic buffer cannot be managed.
-    if (pool != D3DPOOL_DEFAULT && pool != D3DPOOL_MANAGED)
+    // Scratch buffers cannot be drawn from; a dynamic buffer cannot be
+    // managed.
+    if (pool != D3DPOOL_DEFAULT && pool != D3DPOOL_MANAGED && pool != D3DPOOL_SYSTEMMEM)
         return D3DERR_INVALIDCALL;
     if (pool == D3DPOOL_MANAGED && (usage & D3DUSAGE_DYNAMIC) != 0)
         return D3DERR_INVALIDCALL;

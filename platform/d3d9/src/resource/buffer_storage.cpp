@@ -21,7 +21,7 @@ GLenum BufferStorage::UsageHint() const
 
 HRESULT BufferStorage::Create(UINT size, DWORD usage, D3DPOOL pool)
 {
-    if (contents_ || size == 0 || (pool != D3DPOOL_DEFAULT && pool != D3DPOOL_MANAGED))
+    if (contents_ || size == 0 || (pool != D3DPOOL_DEFAULT && pool != D3DPOOL_MANAGED && pool != D3DPOOL_SYSTEMMEM))
         return D3DERR_INVALIDCALL;
     contents_.reset(new (std::nothrow) uint8_t[size]());
     if (!contents_)

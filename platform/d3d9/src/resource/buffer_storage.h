@@ -24,8 +24,10 @@ public:
     BufferStorage(const BufferStorage&) = delete;
     BufferStorage& operator=(const BufferStorage&) = delete;
 
-    // `size` bytes, zeroed. Pools: D3DPOOL_DEFAULT and D3DPOOL_MANAGED
-    // (others, a zero size or a second Create: D3DERR_INVALIDCALL).
+    // `size` bytes, zeroed. Pools: D3DPOOL_DEFAULT, D3DPOOL_MANAGED and
+    // D3DPOOL_SYSTEMMEM, which keeps its contents through a reset as a
+    // managed buffer does (scratch, a zero size or a second Create:
+    // D3DERR_INVALIDCALL).
     // D3DUSAGE_DYNAMIC makes D3DLOCK_DISCARD orphan the GL buffer.
     // E_OUTOFMEMORY when memory or GL storage runs out.
     HRESULT Create(UINT size, DWORD usage, D3DPOOL pool);
@@ -44,8 +46,8 @@ public:
     // no GL buffer (not created, or the device is lost).
     HRESULT Bind(GLenum target) const;
 
-    // Device loss drops the GL buffer. Reset makes a new one: a managed
-    // buffer keeps its contents and uploads them, a default-pool buffer
+    // Device loss drops the GL buffer. Reset makes a new one: a managed or
+    // system-memory buffer keeps its contents and uploads them, a default-pool buffer
     // comes back zeroed. Locks keep working in between (on the copy).
     void OnDeviceLost();
     HRESULT OnDeviceReset();
