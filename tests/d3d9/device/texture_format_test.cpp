@@ -232,6 +232,41 @@ TEST_F(TextureTest, ManagedTextureSurvivesReset) {
     EXPECT_EQ(texture->Release(), 0u);
 }
 
+TEST_F(TextureTest, SystemMemoryTextureFillsADefaultOneThroughUpdateTexture) {
+    // The Direct3D way to fill a texture that cannot be locked: levels
+    // written in system memory, then copied over.
+    IDirect3DTexture9* staging = nullptr;
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(device_->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &staging, nullptr), D3D_OK);
+    ASSERT_EQ(device_->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture, nullptr), D3D_OK);
+    D3DSURFACE_DESC desc{};
+    ASSERT_EQ(staging->GetLevelDesc(0, &desc), D3D_OK);
+    EXPECT_EQ(desc.Pool, D3DPOOL_SYSTEMMEM);
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(staging->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch)[x] = 0xFF55AA11u;
+    ASSERT_EQ(staging->UnlockRect(0), D3D_OK);
+    ASSERT_EQ(device_->UpdateTexture(staging, texture), D3D_OK);
+
+    ASSERT_EQ(device_->SetTexture(0, texture), D3D_OK);
+    ClearTo(0xFF000000u);
+    DrawTexturedQuad(D3DFVF_XYZRHW | D3DFVF_TEX1, 2);
+    const auto pixels = ReadTarget();
+    ASSERT_FALSE(pixels.empty());
+    EXPECT_EQ(Pixel(pixels, 4, 4), 0xFF55AA11u);
+    ASSERT_EQ(device_->SetTexture(0, nullptr), D3D_OK);
+
+    // Textures of another format or size are not copied between.
+    IDirect3DTexture9* other = nullptr;
+    ASSERT_EQ(device_->CreateTexture(4, 4, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &other, nullptr), D3D_OK);
+    EXPECT_EQ(device_->UpdateTexture(other, texture), D3DERR_INVALIDCALL);
+    EXPECT_EQ(other->Release(), 0u);
+    EXPECT_EQ(staging->Release(), 0u);
+    EXPECT_EQ(texture->Release(), 0u);
+}
+
 TEST_F(TextureTest, FullMipChainForLevelsZero) {
     IDirect3DTexture9* texture = nullptr;
     ASSERT_EQ(device_->CreateTexture(1024, 1, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);

@@ -31,7 +31,7 @@ bool DescValid(const TextureDesc& desc, const FormatInfo* info)
         return false;
     if (desc.levels > FullMipLevelCount(desc.width, desc.height, desc.depth))
         return false;
-    if (desc.pool != D3DPOOL_DEFAULT && desc.pool != D3DPOOL_MANAGED)
+    if (desc.pool != D3DPOOL_DEFAULT && desc.pool != D3DPOOL_MANAGED && desc.pool != D3DPOOL_SYSTEMMEM)
         return false;
     if ((desc.usage & D3DUSAGE_RENDERTARGET) != 0 &&
         (desc.pool != D3DPOOL_DEFAULT || info->compressed || desc.kind == TextureKind::Volume))

@@ -52,8 +52,10 @@ public:
     // uploads or the software DXT decode. D3DERR_INVALIDCALL for a format
     // the table lacks or that is no texture format (index, depth), a zero
     // size, a cube that is not square, more levels than the full chain, a
-    // pool other than default or managed, a render target that is managed,
-    // compressed or a volume, or a second Create. E_OUTOFMEMORY when
+    // pool other than default, managed or system memory (which keeps its
+    // levels through a reset, as managed does: the source of
+    // UpdateTexture), a render target outside the default pool, compressed
+    // or a volume, or a second Create. E_OUTOFMEMORY when
     // memory or GL storage runs out.
     HRESULT Create(const TextureDesc& desc, bool driverHasS3tc);
 
