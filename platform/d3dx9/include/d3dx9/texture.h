@@ -3,6 +3,7 @@
 #pragma once
 
 #include "d3dx9/api.h"
+#include "d3dx9/buffer.h"
 #include "d3dx9/types.h"
 
 // Sizes and level counts: take them from the file (or, for levels, make a
@@ -62,12 +63,26 @@ D3DXAPI HRESULT D3DXCheckTextureRequirements(LPDIRECT3DDEVICE9 pDevice, UINT* pW
                                              UINT* pNumMipLevels, DWORD Usage, D3DFORMAT* pFormat, D3DPOOL Pool);
 D3DXAPI HRESULT D3DXCreateTexture(LPDIRECT3DDEVICE9 pDevice, UINT Width, UINT Height, UINT MipLevels, DWORD Usage,
                                   D3DFORMAT Format, D3DPOOL Pool, LPDIRECT3DTEXTURE9* ppTexture);
+D3DXAPI HRESULT D3DXCheckCubeTextureRequirements(LPDIRECT3DDEVICE9 pDevice, UINT* pSize, UINT* pNumMipLevels,
+                                                 DWORD Usage, D3DFORMAT* pFormat, D3DPOOL Pool);
+D3DXAPI HRESULT D3DXCheckVolumeTextureRequirements(LPDIRECT3DDEVICE9 pDevice, UINT* pWidth, UINT* pHeight,
+                                                   UINT* pDepth, UINT* pNumMipLevels, DWORD Usage,
+                                                   D3DFORMAT* pFormat, D3DPOOL Pool);
+D3DXAPI HRESULT D3DXCreateCubeTexture(LPDIRECT3DDEVICE9 pDevice, UINT Size, UINT MipLevels, DWORD Usage,
+                                      D3DFORMAT Format, D3DPOOL Pool, LPDIRECT3DCUBETEXTURE9* ppCubeTexture);
+D3DXAPI HRESULT D3DXCreateVolumeTexture(LPDIRECT3DDEVICE9 pDevice, UINT Width, UINT Height, UINT Depth,
+                                        UINT MipLevels, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool,
+                                        LPDIRECT3DVOLUMETEXTURE9* ppVolumeTexture);
 
 // Loaders. The plain forms mean: sizes and levels D3DX_DEFAULT, usage 0,
 // the file's own format, the managed pool, triangle filtering with
 // mirroring for the image and its levels, no colour key. A file that
 // cannot be opened gives D3DXERR_FILENOTFOUND; one that is not an image
-// this library reads gives D3DXERR_INVALIDDATA.
+// this library reads gives D3DXERR_INVALIDDATA. In the Ex forms
+// D3DX_DEFAULT filters are triangle with dither for the image and box for
+// its levels; each level is made from the one above. The cube loaders need
+// a cube-map DDS; the volume loaders take a volume DDS, or any 2-D image
+// as a single slice. Palettes (P8) are not produced: pPalette is unused.
 D3DXAPI HRESULT D3DXCreateTextureFromFileA(LPDIRECT3DDEVICE9 pDevice, LPCSTR pSrcFile,
                                            LPDIRECT3DTEXTURE9* ppTexture);
 D3DXAPI HRESULT D3DXCreateTextureFromFileExA(LPDIRECT3DDEVICE9 pDevice, LPCSTR pSrcFile, UINT Width, UINT Height,
@@ -97,6 +112,24 @@ D3DXAPI HRESULT D3DXCreateVolumeTextureFromFileExA(LPDIRECT3DDEVICE9 pDevice, LP
                                                    D3DCOLOR ColorKey, D3DXIMAGE_INFO* pSrcInfo,
                                                    PALETTEENTRY* pPalette,
                                                    LPDIRECT3DVOLUMETEXTURE9* ppVolumeTexture);
+D3DXAPI HRESULT D3DXCreateCubeTextureFromFileInMemory(LPDIRECT3DDEVICE9 pDevice, LPCVOID pSrcData, UINT SrcDataSize,
+                                                      LPDIRECT3DCUBETEXTURE9* ppCubeTexture);
+D3DXAPI HRESULT D3DXCreateCubeTextureFromFileInMemoryEx(LPDIRECT3DDEVICE9 pDevice, LPCVOID pSrcData,
+                                                        UINT SrcDataSize, UINT Size, UINT MipLevels, DWORD Usage,
+                                                        D3DFORMAT Format, D3DPOOL Pool, DWORD Filter,
+                                                        DWORD MipFilter, D3DCOLOR ColorKey,
+                                                        D3DXIMAGE_INFO* pSrcInfo, PALETTEENTRY* pPalette,
+                                                        LPDIRECT3DCUBETEXTURE9* ppCubeTexture);
+D3DXAPI HRESULT D3DXCreateVolumeTextureFromFileInMemory(LPDIRECT3DDEVICE9 pDevice, LPCVOID pSrcData,
+                                                        UINT SrcDataSize,
+                                                        LPDIRECT3DVOLUMETEXTURE9* ppVolumeTexture);
+D3DXAPI HRESULT D3DXCreateVolumeTextureFromFileInMemoryEx(LPDIRECT3DDEVICE9 pDevice, LPCVOID pSrcData,
+                                                          UINT SrcDataSize, UINT Width, UINT Height, UINT Depth,
+                                                          UINT MipLevels, DWORD Usage, D3DFORMAT Format,
+                                                          D3DPOOL Pool, DWORD Filter, DWORD MipFilter,
+                                                          D3DCOLOR ColorKey, D3DXIMAGE_INFO* pSrcInfo,
+                                                          PALETTEENTRY* pPalette,
+                                                          LPDIRECT3DVOLUMETEXTURE9* ppVolumeTexture);
 #define D3DXCreateTextureFromFile D3DXCreateTextureFromFileA
 #define D3DXCreateTextureFromFileEx D3DXCreateTextureFromFileExA
 #define D3DXCreateCubeTextureFromFile D3DXCreateCubeTextureFromFileA
@@ -121,12 +154,20 @@ D3DXAPI HRESULT D3DXLoadSurfaceFromSurface(LPDIRECT3DSURFACE9 pDestSurface, cons
                                            D3DCOLOR ColorKey);
 
 // Writes the surface, or the rectangle of it, as BMP (24 bits, or 32 when
-// the surface has alpha) or DDS (the surface's own format).
+// the surface has alpha), JPG (quality 90) or DDS (the surface's own
+// format). A rectangle outside the surface (or, for DXTn, off the 4 x 4
+// grid) is D3DERR_INVALIDCALL; a file that cannot be written E_FAIL.
 D3DXAPI HRESULT D3DXSaveSurfaceToFileA(LPCSTR pDestFile, D3DXIMAGE_FILEFORMAT DestFormat,
                                        LPDIRECT3DSURFACE9 pSrcSurface, const PALETTEENTRY* pSrcPalette,
                                        const RECT* pSrcRect);
+D3DXAPI HRESULT D3DXSaveSurfaceToFileInMemory(LPD3DXBUFFER* ppDestBuf, D3DXIMAGE_FILEFORMAT DestFormat,
+                                              LPDIRECT3DSURFACE9 pSrcSurface, const PALETTEENTRY* pSrcPalette,
+                                              const RECT* pSrcRect);
 #define D3DXSaveSurfaceToFile D3DXSaveSurfaceToFileA
-// Writes every level (and face) of a texture; DDS keeps them all.
+// Writes every level (and face) of a texture as DDS; BMP and JPG hold its
+// top level (a cube map's +X face, a volume's first slice).
 D3DXAPI HRESULT D3DXSaveTextureToFileA(LPCSTR pDestFile, D3DXIMAGE_FILEFORMAT DestFormat,
                                        LPDIRECT3DBASETEXTURE9 pSrcTexture, const PALETTEENTRY* pSrcPalette);
+D3DXAPI HRESULT D3DXSaveTextureToFileInMemory(LPD3DXBUFFER* ppDestBuf, D3DXIMAGE_FILEFORMAT DestFormat,
+                                              LPDIRECT3DBASETEXTURE9 pSrcTexture, const PALETTEENTRY* pSrcPalette);
 #define D3DXSaveTextureToFile D3DXSaveTextureToFileA

@@ -1,0 +1,14 @@
+#include "media_items.h"
+
+namespace ossiant::media {
+
+std::span<const MediaItem> MediaItems() {
+    static const MediaItem kItems[] = {
+        {"NormalizationCubeMap.dds", MakeNormalizationCubeMap},
+        {"NoiseLUT.dds", MakeNoiseLut},
+        {"NormalMap.jpg", MakeNormalMap},
+    };
+    return kItems;
+}
+
+}  // namespace ossiant::media
