@@ -125,6 +125,17 @@ TEST(Parser, SkipsCommentsAndReadsRelativeAddressing) {
   EXPECT_EQ(b.instructions[1].src[0].relComponent, 2);
 }
 
+TEST(Parser, PositionAndFaceDeclareTogether) {
+  // vPos and vFace share the misc file and usage 0: only their numbers differ.
+  const auto ps30 = Stream(PsVersion(3, 0))
+                        .Op(kDcl, {0x80000000u, Dst(kMisc, 0)})
+                        .Op(kDcl, {0x80000000u, Dst(kMisc, 1)})
+                        .Op(kMov, {Dst(kColorOut, 0), Src(kMisc, 0)})
+                        .End();
+  const Program p = ParseOk(ps30);
+  EXPECT_EQ(p.declarations.size(), 2u);
+}
+
 // Highest register each version offers, and the first one past it.
 struct RegisterLimit {
   const char* what;

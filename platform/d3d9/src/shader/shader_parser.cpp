@@ -445,7 +445,8 @@ bool Parser::ParseDcl(ParamReader& r) {
     return Fail("register declared twice", at);
   }
   // Semantics name attributes and varyings, so each may appear once per file.
-  if (d.reg.type != RegType::Sampler) {
+  // vPos and vFace are told apart by register number, not usage.
+  if (d.reg.type != RegType::Sampler && d.reg.type != RegType::MiscType) {
     for (const Declaration& other : out_.declarations) {
       if (other.reg.type == d.reg.type && other.usage == d.usage && other.usageIndex == d.usageIndex) {
         return Fail("semantic declared twice", at);
