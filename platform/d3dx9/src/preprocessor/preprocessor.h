@@ -21,7 +21,7 @@ struct SourceOrigin {
 };
 
 struct PreprocessedSource {
-    std::string text;                  // lines separated by '\n'
+    std::string text;                  // lines separated by '\n' (none after the last)
     std::vector<SourceOrigin> origins;  // origins[n]: where output line n + 1 came from
 
     // "file(line)" for an output line (1-based); "file(0)" when out of range.
@@ -29,12 +29,19 @@ struct PreprocessedSource {
 };
 
 // Preprocesses `source`, named `fileName` in messages. `defines` (optional)
-// ends with a null Name. #include asks `include`; with none, includes fail
+// ends with a null Name; each entry acts as "#define Name Definition"
+// before the source (so a Name may carry parameters, "F(x)"), and a null
+// Definition defines the name as empty, as D3DX does. #include asks `include`; with none, includes fail
 // with an error unless `includeDirectory` is given, in which case
 // #include "x" opens x there (relative to the including file's directory
 // for nested includes). On failure returns E_FAIL (or E_OUTOFMEMORY) and
 // appends "file(line): error: ..." lines to `messages`; warnings are
 // appended as "file(line): warning: ..." lines on success too.
+// Directive lines and lines of skipped groups stay as empty lines; an
+// included file's lines come right after the #include line. A macro call
+// spanning lines is replaced on its first line, and text joined by
+// backslash-newline stays on the line it starts on; a comment spanning
+// lines keeps its line breaks. __LINE__ and __FILE__ are predefined.
 HRESULT Preprocess(std::string_view source, std::string_view fileName, const D3DXMACRO* defines,
                    ID3DXInclude* include, const char* includeDirectory, PreprocessedSource& output,
                    std::string& messages);
