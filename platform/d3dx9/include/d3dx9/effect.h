@@ -5,6 +5,7 @@
 #include "d3dx9/buffer.h"
 #include "d3dx9/math.h"
 #include "d3dx9/shader.h"
+#include "d3dx9/status.h"
 #include "d3dx9/types.h"
 
 // A parameter, technique or pass: either its name, or a handle returned by
@@ -55,6 +56,11 @@ struct D3DXEFFECT_DESC {
     UINT Techniques;
     UINT Functions;
 };
+
+// D3DXPARAMETER_DESC::Flags.
+#define D3DX_PARAMETER_SHARED 0x00000001u
+#define D3DX_PARAMETER_LITERAL 0x00000002u
+#define D3DX_PARAMETER_ANNOTATION 0x00000004u
 
 struct D3DXPARAMETER_DESC {
     LPCSTR Name;
@@ -107,8 +113,13 @@ struct ID3DXEffect : IUnknown {
     virtual D3DXHANDLE GetPass(D3DXHANDLE hTechnique, UINT Index) = 0;
     virtual D3DXHANDLE GetPassByName(D3DXHANDLE hTechnique, LPCSTR pName) = 0;
 
-    // Parameter values. Matrices are D3DX row-vector matrices; how they
-    // reach shader constants is the effect's business.
+    // Parameter values. Matrices are D3DX row-vector matrices, stored as
+    // given whatever the declared majority (SetValue on a float4x4 equals
+    // SetMatrix); in shader constant registers a column_major (default)
+    // matrix fills one register per column, a row_major one one per row.
+    // SetValue / GetValue take the parameter's own 32-bit components (or,
+    // for textures and strings, pointers); a size larger than the parameter
+    // for SetValue or smaller for GetValue is D3DERR_INVALIDCALL.
     virtual HRESULT SetValue(D3DXHANDLE hParameter, LPCVOID pData, UINT Bytes) = 0;
     virtual HRESULT GetValue(D3DXHANDLE hParameter, LPVOID pData, UINT Bytes) = 0;
     virtual HRESULT SetBool(D3DXHANDLE hParameter, BOOL b) = 0;
@@ -153,8 +164,11 @@ struct ID3DXEffect : IUnknown {
 typedef ID3DXEffect* LPD3DXEFFECT;
 
 // The effect is compiled from text (preprocessed with pDefines and
-// pInclude). On failure ppCompilationErrors (optional) receives the
-// "file(line): error ..." text; on success the warnings or null.
+// pInclude; Flags are the D3DXSHADER_* flags, handed on to asm blocks and
+// to HLSL compilation). Text that does not compile gives E_FAIL, and
+// ppCompilationErrors (optional) receives one "file(line): error ..." line
+// per error ("memory" is the file name of in-memory text); on success it
+// receives the warnings or null. pPool is ignored (no shared parameters).
 D3DXAPI HRESULT D3DXCreateEffect(LPDIRECT3DDEVICE9 pDevice, LPCVOID pSrcData, UINT SrcDataLen,
                                  const D3DXMACRO* pDefines, LPD3DXINCLUDE pInclude, DWORD Flags,
                                  LPD3DXEFFECTPOOL pPool, LPD3DXEFFECT* ppEffect,
