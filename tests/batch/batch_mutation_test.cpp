@@ -11,47 +11,7 @@
 
 #include "batch_files.h"
 #include "damaged_files.h"
-
-namespace {
-
-// The largest single allocation made while watching.
-std::atomic<bool> g_watching{false};
-std::atomic<size_t> g_largest{0};
-
-void Note(size_t size) {
-    if (!g_watching.load(std::memory_order_relaxed)) return;
-    size_t largest = g_largest.load(std::memory_order_relaxed);
-    while (size > largest && !g_largest.compare_exchange_weak(largest, size)) {
-    }
-}
-
-}  // namespace
-
-// Every form below pairs with malloc/free, which GCC cannot see through.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(size_t size) {
-    Note(size);
-    if (void* block = std::malloc(size ? size : 1)) return block;
-    throw std::bad_alloc();
-}
-void* operator new[](size_t size) {
-    return operator new(size);
-}
-void operator delete(void* block) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, size_t) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, size_t) noexcept {
-    std::free(block);
-}
+#include "largest_allocation.h"
 
 namespace batchtest {
 namespace {
@@ -157,13 +117,12 @@ TEST(BatchMutation, DamagedFilesNeverCrashAndFailCleanly) {
         const std::string text = mutator.Next(what);
         for (BatchReadMode mode : {BatchReadMode::Replace, BatchReadMode::Merge}) {
             bool ok = false;
-            g_largest = 0;
-            g_watching = true;
+            fixture::StartWatchingAllocations();
             const std::string why = CheckRead(text, mode, ok);
-            g_watching = false;
+            const size_t largest = fixture::StopWatchingAllocations();
             ASSERT_EQ(why, "") << "round " << round << ": " << what
                                << (mode == BatchReadMode::Merge ? "(merge)" : "(replace)");
-            ASSERT_LE(g_largest.load(), kLargestAllowedAllocation) << "round " << round << ": " << what;
+            ASSERT_LE(largest, kLargestAllowedAllocation) << "round " << round << ": " << what;
             (ok ? successes : failures) += 1;
         }
     }

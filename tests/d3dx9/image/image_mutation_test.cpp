@@ -14,36 +14,7 @@
 #include "d3dx9/status.h"
 #include "image/image_file.h"
 #include "image_fixtures.h"
-
-namespace {
-
-std::atomic<bool> g_watching{false};
-std::atomic<size_t> g_largest{0};
-
-void Note(size_t size) {
-    if (!g_watching.load(std::memory_order_relaxed)) return;
-    size_t largest = g_largest.load(std::memory_order_relaxed);
-    while (size > largest && !g_largest.compare_exchange_weak(largest, size)) {
-    }
-}
-
-}  // namespace
-
-// Every form below pairs with malloc/free, which GCC cannot see through.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(size_t size) {
-    Note(size);
-    if (void* block = std::malloc(size ? size : 1)) return block;
-    throw std::bad_alloc();
-}
-void* operator new[](size_t size) { return operator new(size); }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete(void* block, size_t) noexcept { std::free(block); }
-void operator delete[](void* block, size_t) noexcept { std::free(block); }
+#include "largest_allocation.h"
 
 namespace {
 
@@ -117,15 +88,13 @@ TEST(ImageMutation, DamagedFilesGiveAStatusNeverACrash) {
         for (int round = 0; round < 4000; ++round) {
             const std::vector<uint8_t> bytes = Mutate(sample.bytes, random);
             const std::string what = sample.name + " round " + std::to_string(round);
-            g_largest = 0;
-            g_watching = true;
+            fixture::StartWatchingAllocations();
             Image out;
             D3DXIMAGE_INFO outInfo{};
             const HRESULT decodeStatus = DecodeImageFile(bytes.data(), bytes.size(), out, outInfo);
             D3DXIMAGE_INFO headerInfo{};
             const HRESULT infoStatus = ReadImageFileInfo(bytes.data(), bytes.size(), headerInfo);
-            g_watching = false;
-            EXPECT_LE(g_largest.load(), kLargestAllowed) << what;
+            EXPECT_LE(fixture::StopWatchingAllocations(), kLargestAllowed) << what;
             ASSERT_TRUE(decodeStatus == D3D_OK || decodeStatus == D3DXERR_INVALIDDATA) << what;
             ASSERT_TRUE(infoStatus == D3D_OK || infoStatus == D3DXERR_INVALIDDATA) << what;
             if (decodeStatus == D3D_OK) {

@@ -15,84 +15,7 @@
 #include "mesh_test_helpers.h"
 #include "offscreen_device.h"
 #include "x_text_to_binary.h"
-
-namespace {
-
-// The largest single allocation made while watching.
-std::atomic<bool> g_watching{false};
-std::atomic<size_t> g_largest{0};
-
-void Note(size_t size) {
-    if (!g_watching.load(std::memory_order_relaxed)) return;
-    size_t largest = g_largest.load(std::memory_order_relaxed);
-    while (size > largest && !g_largest.compare_exchange_weak(largest, size)) {
-    }
-}
-
-}  // namespace
-
-// Every form below pairs with malloc/free, which GCC cannot see through.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(size_t size) {
-    Note(size);
-    if (void* block = std::malloc(size ? size : 1)) return block;
-    throw std::bad_alloc();
-}
-void* operator new[](size_t size) {
-    return operator new(size);
-}
-void operator delete(void* block) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, size_t) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, size_t) noexcept {
-    std::free(block);
-}
-// The other forms too, so that whatever the GL driver allocates with them
-// is freed by the same allocator.
-void* operator new(size_t size, const std::nothrow_t&) noexcept {
-    Note(size);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](size_t size, const std::nothrow_t&) noexcept {
-    Note(size);
-    return std::malloc(size ? size : 1);
-}
-void operator delete(void* block, const std::nothrow_t&) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, const std::nothrow_t&) noexcept {
-    std::free(block);
-}
-void* operator new(size_t size, std::align_val_t alignment) {
-    Note(size);
-    const size_t align = static_cast<size_t>(alignment);
-    if (void* block = std::aligned_alloc(align, (size + align - 1) / align * align)) return block;
-    throw std::bad_alloc();
-}
-void* operator new[](size_t size, std::align_val_t alignment) {
-    return operator new(size, alignment);
-}
-void operator delete(void* block, std::align_val_t) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, std::align_val_t) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, size_t, std::align_val_t) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, size_t, std::align_val_t) noexcept {
-    std::free(block);
-}
+#include "largest_allocation.h"
 
 namespace {
 
@@ -194,14 +117,13 @@ TEST_P(XFileMutationTest, EveryDamagedCubeEndsInAStatus) {
     int loaded = 0;
     for (int i = 0; i < 4000; ++i) {
         const std::string bytes = mutator.Next();
-        g_largest = 0;
-        g_watching = true;
+        fixture::StartWatchingAllocations();
         ossiant::d3dx9::LoadedMesh mesh;
         const HRESULT parsed = ossiant::d3dx9::ReadXMesh(reinterpret_cast<const uint8_t*>(bytes.data()),
                                                         bytes.size(), mesh);
-        g_watching = false;
+        const size_t largest = fixture::StopWatchingAllocations();
         ASSERT_TRUE(IsLoadStatus(parsed)) << "case " << i << ": " << std::hex << parsed;
-        ASSERT_LE(g_largest.load(), kLargestAllowedAllocation) << "case " << i;
+        ASSERT_LE(largest, kLargestAllowedAllocation) << "case " << i;
         // What parses becomes a mesh on the device (the first of them:
         // device buffers are slow to make on a software renderer).
         if (parsed != D3D_OK || loaded == kDeviceLoads) continue;

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 namespace d3dx_test {
 
@@ -86,17 +85,6 @@ bool ColorNear(uint32_t got, uint32_t want, int tolerance) {
         if (std::abs(a - b) > tolerance) return false;
     }
     return true;
-}
-
-TempFolder::TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ossiant-d3dx-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-    if (path_.empty()) return;
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
 }
 
 bool WriteFile(const std::string& path, const void* data, size_t size) {

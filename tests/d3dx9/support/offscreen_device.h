@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "d3d9/d3d9.h"
+#include "temp_folder.h"
 
 namespace d3dx_test {
 
@@ -47,19 +48,10 @@ std::vector<uint32_t> ReadSurface(IDirect3DDevice9* device, IDirect3DSurface9* s
 // Whether two 0xAARRGGBB colours agree per byte within `tolerance`.
 bool ColorNear(uint32_t got, uint32_t want, int tolerance);
 
-// A writable folder of its own below the system's temporary folder,
-// removed with what it holds when the object goes.
-class TempFolder {
+// The tests' temporary folder, with files named below it.
+class TempFolder : public fixture::TempFolder {
 public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& path() const { return path_; }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
+    std::string File(const std::string& name) const { return At(name); }
 };
 
 // Writes bytes to a file (the test's own fixtures).
