@@ -331,6 +331,13 @@ uint32_t EffectObject::NumericNode(D3DXHANDLE handle) const {
     return IsNumericType(n.type) || n.cls == D3DXPC_STRUCT ? node : kNoIndex;
 }
 
+const ParameterNode* EffectObject::ValueNode(D3DXHANDLE handle) const {
+    const uint32_t node = NumericNode(handle);
+    if (node == kNoIndex) return nullptr;
+    const ParameterNode& n = description_.nodes[node];
+    return n.wordCount == 0 || n.cls == D3DXPC_STRUCT ? nullptr : &n;
+}
+
 HRESULT EffectObject::SetValue(D3DXHANDLE hParameter, LPCVOID pData, UINT Bytes) {
     const uint32_t node = FindParameter(hParameter);
     if (node == kNoIndex || pData == nullptr) return D3DERR_INVALIDCALL;
@@ -396,58 +403,49 @@ HRESULT EffectObject::GetValue(D3DXHANDLE hParameter, LPVOID pData, UINT Bytes) 
 }
 
 HRESULT EffectObject::SetBool(D3DXHANDLE hParameter, BOOL b) {
-    const uint32_t node = NumericNode(hParameter);
-    if (node == kNoIndex || description_.nodes[node].wordCount == 0 || description_.nodes[node].cls == D3DXPC_STRUCT)
-        return D3DERR_INVALIDCALL;
-    const ParameterNode& n = description_.nodes[node];
+    const ParameterNode* target = ValueNode(hParameter);
+    if (target == nullptr) return D3DERR_INVALIDCALL;
+    const ParameterNode& n = *target;
     description_.words[n.wordOffset] = WordFromBool(n.type, b != FALSE);
     return D3D_OK;
 }
 
 HRESULT EffectObject::GetBool(D3DXHANDLE hParameter, BOOL* pb) {
-    const uint32_t node = NumericNode(hParameter);
-    if (pb == nullptr || node == kNoIndex || description_.nodes[node].wordCount == 0 ||
-        description_.nodes[node].cls == D3DXPC_STRUCT)
-        return D3DERR_INVALIDCALL;
-    const ParameterNode& n = description_.nodes[node];
+    const ParameterNode* target = ValueNode(hParameter);
+    if (pb == nullptr || target == nullptr) return D3DERR_INVALIDCALL;
+    const ParameterNode& n = *target;
     *pb = WordAsBool(n.type, description_.words[n.wordOffset]) ? TRUE : FALSE;
     return D3D_OK;
 }
 
 HRESULT EffectObject::SetInt(D3DXHANDLE hParameter, INT value) {
-    const uint32_t node = NumericNode(hParameter);
-    if (node == kNoIndex || description_.nodes[node].wordCount == 0 || description_.nodes[node].cls == D3DXPC_STRUCT)
-        return D3DERR_INVALIDCALL;
-    const ParameterNode& n = description_.nodes[node];
+    const ParameterNode* target = ValueNode(hParameter);
+    if (target == nullptr) return D3DERR_INVALIDCALL;
+    const ParameterNode& n = *target;
     description_.words[n.wordOffset] = WordFromInt(n.type, value);
     return D3D_OK;
 }
 
 HRESULT EffectObject::GetInt(D3DXHANDLE hParameter, INT* pn) {
-    const uint32_t node = NumericNode(hParameter);
-    if (pn == nullptr || node == kNoIndex || description_.nodes[node].wordCount == 0 ||
-        description_.nodes[node].cls == D3DXPC_STRUCT)
-        return D3DERR_INVALIDCALL;
-    const ParameterNode& n = description_.nodes[node];
+    const ParameterNode* target = ValueNode(hParameter);
+    if (pn == nullptr || target == nullptr) return D3DERR_INVALIDCALL;
+    const ParameterNode& n = *target;
     *pn = WordAsInt(n.type, description_.words[n.wordOffset]);
     return D3D_OK;
 }
 
 HRESULT EffectObject::SetFloat(D3DXHANDLE hParameter, FLOAT f) {
-    const uint32_t node = NumericNode(hParameter);
-    if (node == kNoIndex || description_.nodes[node].wordCount == 0 || description_.nodes[node].cls == D3DXPC_STRUCT)
-        return D3DERR_INVALIDCALL;
-    const ParameterNode& n = description_.nodes[node];
+    const ParameterNode* target = ValueNode(hParameter);
+    if (target == nullptr) return D3DERR_INVALIDCALL;
+    const ParameterNode& n = *target;
     description_.words[n.wordOffset] = WordFromFloat(n.type, f);
     return D3D_OK;
 }
 
 HRESULT EffectObject::GetFloat(D3DXHANDLE hParameter, FLOAT* pf) {
-    const uint32_t node = NumericNode(hParameter);
-    if (pf == nullptr || node == kNoIndex || description_.nodes[node].wordCount == 0 ||
-        description_.nodes[node].cls == D3DXPC_STRUCT)
-        return D3DERR_INVALIDCALL;
-    const ParameterNode& n = description_.nodes[node];
+    const ParameterNode* target = ValueNode(hParameter);
+    if (pf == nullptr || target == nullptr) return D3DERR_INVALIDCALL;
+    const ParameterNode& n = *target;
     *pf = WordAsFloat(n.type, description_.words[n.wordOffset]);
     return D3D_OK;
 }

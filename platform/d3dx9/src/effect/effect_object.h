@@ -86,6 +86,9 @@ private:
     uint32_t FindTechnique(D3DXHANDLE handle) const;
     bool FindPass(D3DXHANDLE handle, uint32_t& technique, uint32_t& pass) const;
     uint32_t NumericNode(D3DXHANDLE handle) const;  // kNoIndex unless a numeric parameter
+    // A numeric parameter holding values directly (not a struct): the one
+    // Set/Get of a single value reads and writes. Null otherwise.
+    const ParameterNode* ValueNode(D3DXHANDLE handle) const;
     void NumericLeaves(uint32_t node, std::vector<uint32_t>& leaves) const;
     bool TechniqueIsValid(uint32_t technique) const;
     bool ShaderUsable(uint32_t shader) const;
