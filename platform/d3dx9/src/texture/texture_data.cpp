@@ -118,19 +118,8 @@ HRESULT WriteTextureImage(IDirect3DBaseTexture9* texture, const Image& image) {
     Held<IDirect3DDevice9> device;
     if (FAILED(hr = texture->GetDevice(&device.p))) return hr;
     Held<IDirect3DBaseTexture9> twin;
-    if (SUCCEEDED(CreateTwin(device.p, shape, D3DPOOL_SYSTEMMEM, &twin.p)))
-        return WriteThroughTwin(device.p, twin.p, texture, shape, image);
-    // A runtime without system-memory textures: 2-D and cube levels go
-    // through system-memory surfaces and UpdateSurface, volumes through a
-    // managed twin.
-    if (shape.type == D3DRTYPE_VOLUMETEXTURE) {
-        if (FAILED(hr = CreateTwin(device.p, shape, D3DPOOL_MANAGED, &twin.p))) return hr;
-        return WriteThroughTwin(device.p, twin.p, texture, shape, image);
-    }
-    for (UINT face = 0; face < shape.faces; ++face)
-        for (UINT level = 0; level < shape.levels; ++level)
-            if (FAILED(hr = WriteTextureLevel(texture, face, level, image.At(face, level)))) return hr;
-    return D3D_OK;
+    if (FAILED(hr = CreateTwin(device.p, shape, D3DPOOL_SYSTEMMEM, &twin.p))) return hr;
+    return WriteThroughTwin(device.p, twin.p, texture, shape, image);
 }
 
 HRESULT ReadTextureLevel(IDirect3DBaseTexture9* texture, UINT face, UINT level, ImageLevel& out) {
