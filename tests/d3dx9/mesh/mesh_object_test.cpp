@@ -72,18 +72,10 @@ TEST_P(PlacementTest, MakesBuffersWhereTheOptionsSay) {
     D3DINDEXBUFFER_DESC id{};
     ASSERT_EQ(vb->GetDesc(&vd), D3D_OK);
     ASSERT_EQ(ib->GetDesc(&id), D3D_OK);
-    // A runtime without system-memory buffers gets managed ones instead.
-    IDirect3DVertexBuffer9* probe = nullptr;
-    const bool systemMemory =
-        device_->CreateVertexBuffer(64, 0, 0, D3DPOOL_SYSTEMMEM, &probe, nullptr) == D3D_OK;
-    if (probe != nullptr) probe->Release();
-    const auto expectedPool = [&](D3DPOOL pool) {
-        return pool == D3DPOOL_SYSTEMMEM && !systemMemory ? D3DPOOL_MANAGED : pool;
-    };
-    EXPECT_EQ(vd.Pool, expectedPool(p.vertexPool));
+    EXPECT_EQ(vd.Pool, p.vertexPool);
     EXPECT_EQ(vd.Usage, p.vertexUsage);
     EXPECT_EQ(vd.Size, 4u * 24);
-    EXPECT_EQ(id.Pool, expectedPool(p.indexPool));
+    EXPECT_EQ(id.Pool, p.indexPool);
     EXPECT_EQ(id.Usage, p.indexUsage);
     EXPECT_EQ(id.Format, p.indexFormat);
     EXPECT_EQ(id.Size, 6u * (p.indexFormat == D3DFMT_INDEX32 ? 4 : 2));

@@ -7,8 +7,7 @@
 #include "d3dx9/math.h"
 #include "d3dx9/types.h"
 
-// Mesh options: where the vertex (VB_) and index (IB_) buffers live. On a
-// device without system-memory buffers, SYSTEMMEM ones are made managed.
+// Mesh options: where the vertex (VB_) and index (IB_) buffers live.
 #define D3DXMESH_32BIT 0x001u
 #define D3DXMESH_DONOTCLIP 0x002u
 #define D3DXMESH_POINTS 0x004u

@@ -90,17 +90,10 @@ MeshObject::~MeshObject() {
     device_->Release();
 }
 
-// A device that keeps no buffers in system memory gets managed ones: they
-// too stay readable and outlive a reset, which is what SYSTEMMEM meshes
-// are asked for.
 HRESULT MeshObject::MakeVertexBuffer(DWORD vertices, IDirect3DVertexBuffer9** buffer) {
     const DWORD usage = UsageFor(options_, D3DXMESH_VB_WRITEONLY, D3DXMESH_VB_DYNAMIC, D3DXMESH_VB_SOFTWAREPROCESSING);
     const D3DPOOL pool = PoolFor(options_, D3DXMESH_VB_SYSTEMMEM, D3DXMESH_VB_MANAGED);
-    HRESULT hr = device_->CreateVertexBuffer(vertices * stride_, usage, fvf_, pool, buffer, nullptr);
-    if (hr == D3DERR_INVALIDCALL && pool == D3DPOOL_SYSTEMMEM)
-        hr = device_->CreateVertexBuffer(vertices * stride_, usage & ~D3DUSAGE_DYNAMIC, fvf_, D3DPOOL_MANAGED, buffer,
-                                         nullptr);
-    return hr;
+    return device_->CreateVertexBuffer(vertices * stride_, usage, fvf_, pool, buffer, nullptr);
 }
 
 HRESULT MeshObject::MakeIndexBuffer(DWORD faces, IDirect3DIndexBuffer9** buffer) {
@@ -108,10 +101,7 @@ HRESULT MeshObject::MakeIndexBuffer(DWORD faces, IDirect3DIndexBuffer9** buffer)
     const D3DPOOL pool = PoolFor(options_, D3DXMESH_IB_SYSTEMMEM, D3DXMESH_IB_MANAGED);
     const UINT length = faces * 3 * (Uses32BitIndices() ? 4 : 2);
     const D3DFORMAT format = Uses32BitIndices() ? D3DFMT_INDEX32 : D3DFMT_INDEX16;
-    HRESULT hr = device_->CreateIndexBuffer(length, usage, format, pool, buffer, nullptr);
-    if (hr == D3DERR_INVALIDCALL && pool == D3DPOOL_SYSTEMMEM)
-        hr = device_->CreateIndexBuffer(length, usage & ~D3DUSAGE_DYNAMIC, format, D3DPOOL_MANAGED, buffer, nullptr);
-    return hr;
+    return device_->CreateIndexBuffer(length, usage, format, pool, buffer, nullptr);
 }
 
 HRESULT MeshObject::QueryInterface(REFIID, void** ppvObj) {
