@@ -65,9 +65,16 @@ TEST(Clock, LocalTimeCarriesTheZoneOffset) {
         TimeZone zone(c.tz);
         bool checked = false;
         for (int attempt = 0; attempt < 3 && !checked; ++attempt) {
-            time_t before = std::time(nullptr);
+            // The clock CurrentLocalTime reads: time() follows a coarser one
+            // that can still show the previous second.
+            const auto Now = [] {
+                timespec now{};
+                clock_gettime(CLOCK_REALTIME, &now);
+                return now.tv_sec;
+            };
+            time_t before = Now();
             host::LocalTime local = host::CurrentLocalTime();
-            if (std::time(nullptr) != before) continue;  // a second boundary passed; read again
+            if (Now() != before) continue;  // a second boundary passed; read again
             EXPECT_EQ(local.utcOffsetMinutes, c.offsetMinutes) << c.tz;
             // The fields are the UTC time moved by that offset.
             time_t shifted = before + c.offsetMinutes * 60;
