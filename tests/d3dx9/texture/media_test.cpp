@@ -69,6 +69,56 @@ TEST_F(MediaTest, NormalizationCubeMapHoldsDirections) {
     }
 }
 
+TEST_F(MediaTest, NormalizationCubeMapLoadsSignedIntoTheDefaultPool) {
+    // The pixel-shading benchmark's load when the adapter offers signed
+    // cube maps: converted to Q8W8V8U8, full chain, default pool.
+    IDirect3D9* d3d = nullptr;
+    ASSERT_EQ(device()->GetDirect3D(&d3d), D3D_OK);
+    const HRESULT offered =
+        d3d->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, 0, D3DRTYPE_CUBETEXTURE, D3DFMT_Q8W8V8U8);
+    d3d->Release();
+    if (FAILED(offered)) GTEST_SKIP() << "this adapter offers no signed cube maps";
+    const std::string path = Write("NormalizationCubeMap.dds", Item("NormalizationCubeMap.dds"));
+    Released<IDirect3DCubeTexture9> cube;
+    ASSERT_EQ(D3DXCreateCubeTextureFromFileExA(device(), path.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, 0, D3DFMT_Q8W8V8U8,
+                                               D3DPOOL_DEFAULT, 0x70004, 0x70004, 0, nullptr, nullptr, &cube),
+              D3D_OK);
+    D3DSURFACE_DESC desc{};
+    ASSERT_EQ(cube->GetLevelDesc(0, &desc), D3D_OK);
+    EXPECT_EQ(desc.Width, 256u);
+    EXPECT_EQ(desc.Format, D3DFMT_Q8W8V8U8);
+    EXPECT_EQ(desc.Pool, D3DPOOL_DEFAULT);
+    EXPECT_EQ(cube->GetLevelCount(), 9u);
+
+    // Looked up along (+-1, 0.1, 0.1): x is +-0.99 and y, z 0.099, which
+    // the signed texels carry as 127 (or -127) and 12; the unsigned target
+    // clamps the negative x to 0 and shows 12 / 127 as about 24.
+    IDirect3DDevice9* d = device();
+    ASSERT_EQ(d->SetRenderState(D3DRS_ZENABLE, FALSE), D3D_OK);
+    ASSERT_EQ(d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1), D3D_OK);
+    ASSERT_EQ(d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE), D3D_OK);
+    ASSERT_EQ(d->SetTexture(0, cube), D3D_OK);
+    ASSERT_EQ(d->SetFVF(D3DFVF_XYZRHW | D3DFVF_TEX1 | D3DFVF_TEXCOORDSIZE3(0)), D3D_OK);
+    ASSERT_EQ(d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0), D3D_OK);
+    struct Vertex {
+        float x, y, z, rhw;
+        float s, t, r;
+    };
+    for (const float sign : {1.0f, -1.0f}) {
+        const float left = sign > 0 ? 0.0f : 32.0f;
+        const Vertex quad[4] = {{left, 0, 0.5f, 1, sign, 0.1f, 0.1f},
+                                {left + 32, 0, 0.5f, 1, sign, 0.1f, 0.1f},
+                                {left, 32, 0.5f, 1, sign, 0.1f, 0.1f},
+                                {left + 32, 32, 0.5f, 1, sign, 0.1f, 0.1f}};
+        ASSERT_EQ(d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex)), D3D_OK);
+    }
+    const std::vector<uint32_t> pixels = device_.ReadTarget();
+    ASSERT_EQ(pixels.size(), 64u * 64u);
+    EXPECT_TRUE(d3dx_test::ColorNear(pixels[16 * 64 + 16], 0xFFFF1818u, 4)) << std::hex << pixels[16 * 64 + 16];
+    EXPECT_TRUE(d3dx_test::ColorNear(pixels[16 * 64 + 48], 0xFF001818u, 4)) << std::hex << pixels[16 * 64 + 48];
+    ASSERT_EQ(d->SetTexture(0, nullptr), D3D_OK);
+}
+
 TEST_F(MediaTest, NoiseLutIsAVolumeWithAFullChain) {
     const std::string path = Write("NoiseLUT.dds", Item("NoiseLUT.dds"));
     Released<IDirect3DVolumeTexture9> volume;
