@@ -80,6 +80,9 @@ public:
     void ParseInitializer(uint32_t node);
     void ParseNumbers(std::vector<double>& values, int depth);
     double ParseConstant(int depth);
+    // "{ e0, e1, ... }" (a trailing comma allowed), each element read by
+    // `parseElement`, for the initialisers of arrays of objects.
+    void ParseElementList(std::vector<uint32_t> elements, void (EffectParser::*parseElement)(uint32_t));
     void ParseStrings(uint32_t node);
     void ParseSamplerInitializer(uint32_t node);
     void ParseShaderInitializer(uint32_t node);

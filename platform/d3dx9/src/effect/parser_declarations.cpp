@@ -501,17 +501,21 @@ double EffectParser::ParseConstant(int depth) {
     return expression.Additive(depth);
 }
 
+void EffectParser::ParseElementList(std::vector<uint32_t> elements, void (EffectParser::*parseElement)(uint32_t)) {
+    // A copy: parsing an element may grow the node table under `elements`.
+    Expect('{', "'{'");
+    for (size_t i = 0; i < elements.size(); ++i) {
+        if (i > 0) Expect(',', "','");
+        (this->*parseElement)(elements[i]);
+    }
+    Accept(',');
+    Expect('}', "'}'");
+}
+
 void EffectParser::ParseStrings(uint32_t node) {
     const ParameterNode& n = effect_.nodes[node];
     if (!n.elementNodes.empty()) {
-        const std::vector<uint32_t> elements = n.elementNodes;
-        Expect('{', "'{'");
-        for (size_t i = 0; i < elements.size(); ++i) {
-            if (i > 0) Expect(',', "','");
-            ParseStrings(elements[i]);
-        }
-        Accept(',');
-        Expect('}', "'}'");
+        ParseElementList(n.elementNodes, &EffectParser::ParseStrings);
         return;
     }
     if (Peek().kind != FxTokenKind::String) Fail("expected a string");
@@ -523,14 +527,7 @@ void EffectParser::ParseStrings(uint32_t node) {
 void EffectParser::ParseSamplerInitializer(uint32_t node) {
     const ParameterNode& n = effect_.nodes[node];
     if (!n.elementNodes.empty()) {
-        const std::vector<uint32_t> elements = n.elementNodes;
-        Expect('{', "'{'");
-        for (size_t i = 0; i < elements.size(); ++i) {
-            if (i > 0) Expect(',', "','");
-            ParseSamplerInitializer(elements[i]);
-        }
-        Accept(',');
-        Expect('}', "'}'");
+        ParseElementList(n.elementNodes, &EffectParser::ParseSamplerInitializer);
         return;
     }
     if (!IsWordIgnoringCase("sampler_state")) Fail("expected sampler_state");
@@ -554,14 +551,7 @@ void EffectParser::ParseShaderInitializer(uint32_t node) {
     const ParameterNode& n = effect_.nodes[node];
     const bool pixel = n.type == D3DXPT_PIXELSHADER;
     if (!n.elementNodes.empty()) {
-        const std::vector<uint32_t> elements = n.elementNodes;
-        Expect('{', "'{'");
-        for (size_t i = 0; i < elements.size(); ++i) {
-            if (i > 0) Expect(',', "','");
-            ParseShaderInitializer(elements[i]);
-        }
-        Accept(',');
-        Expect('}', "'}'");
+        ParseElementList(n.elementNodes, &EffectParser::ParseShaderInitializer);
         return;
     }
     uint32_t shader = kNoIndex;
