@@ -12,6 +12,7 @@ packages=(
   fonts-dejavu-core
   libxml2-dev libxml2-utils libreoffice-calc-nogui locales
   libjpeg62-turbo-dev libmeshoptimizer-dev  # D3DX: JPEG files, vertex-cache optimisation
+  libfreetype-dev libfontconfig-dev fonts-liberation  # the overlay font: glyphs of "Arial" or its metric twin
   clang-14 libclang-rt-14-dev
   libx11-6 libxrandr2  # display modes: the d3d9 runtime loads these at run time (dlopen)
 )
