@@ -1,11 +1,27 @@
 #!/usr/bin/env bash
-# Builds and runs the benchmarks: the Direct3D device's state calls against
-# plain OpenGL, on an offscreen context. Arguments go to the benchmark
-# program (Google Benchmark flags, e.g. --benchmark_filter=SetTexture or
-# --benchmark_repetitions=5).
+# Builds and runs the benchmarks.
+#   scripts/bench.sh d3d9 [flags]     the Direct3D device's state calls against
+#                                     plain OpenGL, offscreen (Google Benchmark
+#                                     flags, e.g. --benchmark_filter=SetTexture)
+#   scripts/bench.sh framework        an empty frame step through the test
+#                                     module framework against a bare loop
+#   scripts/bench.sh                  both
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
+which=${1:-all}
+[[ $# -gt 0 ]] && shift
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build --target ossiant_d3d9_bench
-exec build/bench/ossiant_d3d9_bench "$@"
+if [[ $which == d3d9 || $which == all ]]; then
+  cmake --build build --target ossiant_d3d9_bench
+  build/bench/ossiant_d3d9_bench "$@"
+fi
+if [[ $which == framework || $which == all ]]; then
+  cmake --build build --target ossiant_framework_step_bench
+  # The framework renders into a real window.
+  if [[ -z "${DISPLAY:-}" ]]; then
+    xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/ossiant_framework_step_bench
+  else
+    build/bench/ossiant_framework_step_bench
+  fi
+fi

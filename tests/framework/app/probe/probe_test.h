@@ -1,0 +1,34 @@
+// A small Direct3D test built on the framework for the framework's own
+// tests: it clears the frame and draws a few pre-transformed triangles, with
+// the frame rate in the overlay. Built into the test programs and, as a
+// real plug-in, into a module the shell loads.
+#pragma once
+
+#include "app/test_object.h"
+
+namespace probe {
+
+// What a frame shows: a blue background and a red triangle whose corners
+// are fixed fractions of the back buffer, so a picture can be checked
+// without knowing the window's size.
+constexpr DWORD kBackground = 0xFF203080;
+constexpr DWORD kTriangle = 0xFFE02010;
+
+class CFrameworkProbeTest : public ossiant::framework::D3DTestObject {
+public:
+    CFrameworkProbeTest();
+
+    void DescribeTest(TestAbout& about) override;
+    int32_t OwnEntryCount() const override { return 1; }
+    void WriteOwnEntries(TestParameter* entries) override;
+    void ReadOwnEntries(const TestParameter* entries) override;
+
+    HRESULT Advance() override;
+    HRESULT DrawFrame() override;
+
+    int32_t triangleCount = 3;  // the test's own parameter
+    int framesDrawn = 0;
+    int pendingFramesDrawn = 0;  // frames drawn for a screenshot
+};
+
+}  // namespace probe
