@@ -2,6 +2,7 @@
 
 #include <wx/app.h>
 #include <wx/bitmap.h>
+#include <wx/toplevel.h>
 #include <wx/window.h>
 
 #include <cstring>
@@ -72,7 +73,10 @@ HRESULT D3DTestObject::Destroy() {
 HRESULT D3DTestObject::ShowSettings(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     HideSettings();
     // The settings window becomes part of the caller's active window.
+    // (The toolkit's "active window" is the focused control: take its
+    // top-level window.)
     wxWindow* parent = wxGetActiveWindow();
+    if (parent != nullptr) parent = wxGetTopLevelParent(parent);
     if (parent == nullptr && wxTheApp != nullptr) parent = wxTheApp->GetTopWindow();
 
     SettingsBinding binding;

@@ -48,6 +48,24 @@ void CFrameworkProbeTest::WriteOwnEntries(TestParameter* entries) {
 
 void CFrameworkProbeTest::ReadOwnEntries(const TestParameter* entries) { triangleCount = entries[0].intValue; }
 
+void CProbePropertyPage::OnInitPage() {
+    AddLabel("Triangles:", 7, 10);
+    triangles_ = AddList(kTrianglesList, 60, 8, 60);
+    for (int count = 1; count <= 8; ++count) triangles_->Append(wxString::Format("%d", count));
+    triangles_->Bind(wxEVT_CHOICE, [](wxCommandEvent& event) {
+        if (auto* test = static_cast<CFrameworkProbeTest*>(ossiant::framework::CurrentTest()))
+            test->triangleCount = event.GetSelection() + 1;
+    });
+    UpdateControls();
+}
+
+void CProbePropertyPage::UpdateControls() {
+    auto* test = static_cast<CFrameworkProbeTest*>(ossiant::framework::CurrentTest());
+    if (triangles_ != nullptr && test != nullptr) ossiant::framework::SelectEntry(triangles_, test->triangleCount - 1);
+}
+
+ossiant::framework::CPropertyPageBase* CFrameworkProbeTest::CreateTestPage() { return new CProbePropertyPage(); }
+
 HRESULT CFrameworkProbeTest::Advance() { return AdvanceRunClock(); }
 
 HRESULT CFrameworkProbeTest::DrawFrame() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/test_object.h"
+#include "settings/property_page.h"
 
 namespace probe {
 
@@ -13,6 +14,20 @@ namespace probe {
 // without knowing the window's size.
 constexpr DWORD kBackground = 0xFF203080;
 constexpr DWORD kTriangle = 0xFFE02010;
+
+// The probe's own settings page: one list of triangle counts.
+class CProbePropertyPage : public ossiant::framework::CPropertyPageBase {
+public:
+    static constexpr int kTrianglesList = 4020;
+    CProbePropertyPage() : CPropertyPageBase("Probe", 4005) {}
+    void UpdateControls() override;
+
+protected:
+    void OnInitPage() override;
+
+private:
+    wxChoice* triangles_ = nullptr;
+};
 
 class CFrameworkProbeTest : public ossiant::framework::D3DTestObject {
 public:
@@ -23,6 +38,7 @@ public:
     void WriteOwnEntries(TestParameter* entries) override;
     void ReadOwnEntries(const TestParameter* entries) override;
 
+    ossiant::framework::CPropertyPageBase* CreateTestPage() override;
     HRESULT Advance() override;
     HRESULT DrawFrame() override;
 
