@@ -2,6 +2,7 @@
 
 #include "app/d3d_window.h"
 #include "app/framework_message.h"
+#include "app/mode_choice.h"
 
 #include <wx/settings.h>
 
@@ -167,21 +168,9 @@ bool TestApplication::FindFullscreenMode() {
         return false;
     }
 
-    // The asked size at the asked rate, else the next faster rate, else the
-    // first rate listed for that size.
-    const D3DDISPLAYMODE* exact = nullptr;
-    const D3DDISPLAYMODE* faster = nullptr;
-    const D3DDISPLAYMODE* sameSize = nullptr;
-    for (const D3DDISPLAYMODE& mode : adapter->displayModes) {
-        if (mode.Format != combo->adapterFormat) continue;
-        if (mode.Width != static_cast<UINT>(settings.displayWidth) ||
-            mode.Height != static_cast<UINT>(settings.displayHeight))
-            continue;
-        if (sameSize == nullptr) sameSize = &mode;
-        if (exact == nullptr && mode.RefreshRate == static_cast<UINT>(settings.refreshRate)) exact = &mode;
-        if (faster == nullptr && mode.RefreshRate > static_cast<UINT>(settings.refreshRate)) faster = &mode;
-    }
-    const D3DDISPLAYMODE* chosenMode = exact ? exact : faster ? faster : sameSize;
+    const D3DDISPLAYMODE* chosenMode =
+        ChooseFullscreenMode(adapter->displayModes, combo->adapterFormat, static_cast<UINT>(settings.displayWidth),
+                             static_cast<UINT>(settings.displayHeight), static_cast<UINT>(settings.refreshRate));
 
     ChosenModeSettings& record = chosen_.fullscreenSettings;
     FillFromCombo(record, *adapter, *device, *combo, settings);
