@@ -205,6 +205,9 @@ void CD3DWindow::OnCharHook(wxKeyEvent& event) {
 
 void CD3DWindow::OnSize(wxSizeEvent& event) {
     event.Skip();
+    // The canvas fills the client area before the frame hears of the new
+    // size (the toolkit would only resize it after this handler).
+    if (canvas_ != nullptr) canvas_->SetSize(GetClientSize());
     if (!events_ || IsIconized()) return;
     events_->OnWindowSize(IsMaximized() ? WindowSizeKind::Maximized : WindowSizeKind::Restored);
 }

@@ -66,6 +66,17 @@ void CProbePropertyPage::UpdateControls() {
 
 ossiant::framework::CPropertyPageBase* CFrameworkProbeTest::CreateTestPage() { return new CProbePropertyPage(); }
 
+HRESULT CFrameworkProbeTest::CreateSceneObjects() {
+    HRESULT hr = D3DTestObject::CreateSceneObjects();
+    if (SUCCEEDED(hr) && leakDeviceReference) device()->AddRef();
+    return hr;
+}
+
+HRESULT CFrameworkProbeTest::RestoreSceneObjects() {
+    ++restores;
+    return D3DTestObject::RestoreSceneObjects();
+}
+
 HRESULT CFrameworkProbeTest::Advance() { return AdvanceRunClock(); }
 
 HRESULT CFrameworkProbeTest::DrawFrame() {

@@ -41,6 +41,11 @@ public:
     ossiant::framework::CPropertyPageBase* CreateTestPage() override;
     HRESULT Advance() override;
     HRESULT DrawFrame() override;
+    HRESULT CreateSceneObjects() override;
+    HRESULT RestoreSceneObjects() override;
+
+    bool leakDeviceReference = false;  // keeps one device reference at cleanup
+    int restores = 0;
 
     int32_t triangleCount = 3;  // the test's own parameter
     int framesDrawn = 0;
