@@ -1,26 +1,20 @@
 #include "ui_test_support.h"
 
+#include "window_pictures.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/image.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <set>
 #include <fstream>
 
 #include "fixture_calls.h"
 
 namespace uitest {
 
-void Pump(int passes) {
-    for (int i = 0; i < passes; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        wxMilliSleep(5);
-    }
-}
+void Pump(int passes) { fixture::PumpWindowEvents(passes); }
 
 ShellFolder::ShellFolder(const std::vector<FixtureSpec>& modules) {
     char pattern[] = "/tmp/ossiant-ui-XXXXXX";
@@ -56,25 +50,7 @@ void ClearCallLog(const ossiant::TestModule& module) {
 }
 
 int CaptureWindow(wxWindow* window, const std::string& name) {
-    window->Raise();
-    Pump(20);
-    std::filesystem::create_directories(OSSIANT_SCREENSHOT_DIR);
-    std::string full = std::string(OSSIANT_SCREENSHOT_DIR) + "/screen.png";
-    std::string command = "import -window root '" + full + "'";
-    if (std::system(command.c_str()) != 0) return -1;
-    wxImage screen(full, wxBITMAP_TYPE_PNG);
-    std::filesystem::remove(full);
-    if (!screen.IsOk()) return -1;
-    wxRect rect = window->GetScreenRect().Intersect(wxRect(0, 0, screen.GetWidth(), screen.GetHeight()));
-    if (rect.IsEmpty()) return -1;
-    wxImage picture = screen.GetSubImage(rect);
-    if (!picture.SaveFile(std::string(OSSIANT_SCREENSHOT_DIR) + "/" + name + ".png", wxBITMAP_TYPE_PNG)) return -1;
-    std::set<uint32_t> colours;
-    const unsigned char* data = picture.GetData();
-    for (int i = 0; i < picture.GetWidth() * picture.GetHeight(); ++i, data += 3) {
-        colours.insert((uint32_t(data[0]) << 16) | (uint32_t(data[1]) << 8) | data[2]);
-    }
-    return static_cast<int>(colours.size());
+    return fixture::CaptureWindowPicture(window, OSSIANT_SCREENSHOT_DIR, name);
 }
 
 const ossiant::TestModule* FindModule(const ossiant::ShellSession& session, const std::string& testName) {

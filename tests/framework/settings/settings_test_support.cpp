@@ -1,5 +1,7 @@
 #include "settings_test_support.h"
 
+#include "window_pictures.h"
+
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/dcmemory.h>
@@ -7,20 +9,12 @@
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <set>
 
 namespace settingstest {
 
-void Pump(int passes) {
-    for (int i = 0; i < passes; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        wxMilliSleep(5);
-    }
-}
+void Pump(int passes) { fixture::PumpWindowEvents(passes); }
 
 D3DDISPLAYMODE Mode(UINT width, UINT height, UINT refresh) {
     return D3DDISPLAYMODE{width, height, refresh, D3DFMT_X8R8G8B8};
@@ -178,25 +172,7 @@ wxBitmap TestBanner() {
 }
 
 int CaptureWindow(wxWindow* window, const std::string& name) {
-    window->Raise();
-    Pump(20);
-    std::filesystem::create_directories(OSSIANT_SCREENSHOT_DIR);
-    std::string full = std::string(OSSIANT_SCREENSHOT_DIR) + "/settings-screen.png";
-    std::string command = "import -window root '" + full + "'";
-    if (std::system(command.c_str()) != 0) return -1;
-    wxImage screen(full, wxBITMAP_TYPE_PNG);
-    std::filesystem::remove(full);
-    if (!screen.IsOk()) return -1;
-    wxRect rect = window->GetScreenRect().Intersect(wxRect(0, 0, screen.GetWidth(), screen.GetHeight()));
-    if (rect.IsEmpty()) return -1;
-    wxImage picture = screen.GetSubImage(rect);
-    if (!picture.SaveFile(std::string(OSSIANT_SCREENSHOT_DIR) + "/" + name + ".png", wxBITMAP_TYPE_PNG)) return -1;
-    std::set<uint32_t> colours;
-    const unsigned char* data = picture.GetData();
-    for (int i = 0; i < picture.GetWidth() * picture.GetHeight(); ++i, data += 3) {
-        colours.insert((uint32_t(data[0]) << 16) | (uint32_t(data[1]) << 8) | data[2]);
-    }
-    return static_cast<int>(colours.size());
+    return fixture::CaptureWindowPicture(window, OSSIANT_SCREENSHOT_DIR, name);
 }
 
 }  // namespace settingstest
