@@ -5,7 +5,9 @@
 #                                     flags, e.g. --benchmark_filter=SetTexture)
 #   scripts/bench.sh framework        an empty frame step through the test
 #                                     module framework against a bare loop
-#   scripts/bench.sh                  both
+#   scripts/bench.sh occludra         the hidden surface removal frame against
+#                                     the same scene drawn with plain OpenGL
+#   scripts/bench.sh                  all of them
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -15,6 +17,15 @@ cmake -S . -B build -G Ninja >/dev/null
 if [[ $which == d3d9 || $which == all ]]; then
   cmake --build build --target ossiant_d3d9_bench
   build/bench/ossiant_d3d9_bench "$@"
+fi
+if [[ $which == occludra || $which == all ]]; then
+  cmake --build build --target ossiant_occludra_bench
+  # Two windows side by side.
+  if [[ -z "${DISPLAY:-}" ]]; then
+    xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/ossiant_occludra_bench
+  else
+    build/bench/ossiant_occludra_bench
+  fi
 fi
 if [[ $which == framework || $which == all ]]; then
   cmake --build build --target ossiant_framework_step_bench

@@ -21,5 +21,8 @@ std::span<const MediaItem> MediaItems();
 std::vector<uint8_t> MakeNormalizationCubeMap();
 std::vector<uint8_t> MakeNoiseLut();
 std::vector<uint8_t> MakeNormalMap();
+std::vector<uint8_t> MakeHsrTexture();
+std::vector<uint8_t> MakeOccludraSplashScreen();
+std::vector<uint8_t> MakeOccludraBanner();
 
 }  // namespace ossiant::media

@@ -7,6 +7,9 @@ std::span<const MediaItem> MediaItems() {
         {"NormalizationCubeMap.dds", MakeNormalizationCubeMap},
         {"NoiseLUT.dds", MakeNoiseLut},
         {"NormalMap.jpg", MakeNormalMap},
+        {"HSR.jpg", MakeHsrTexture},
+        {"Occludra_SplashScreen.jpg", MakeOccludraSplashScreen},
+        {"Occludra_Banner.bmp", MakeOccludraBanner},
     };
     return kItems;
 }

@@ -1,8 +1,10 @@
 // The generated media: the program writes the same bytes on every run, and
 // every file loads with the D3DX loaders as what it is meant to be.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 #include "media_items.h"
 #include "texture_fixture.h"
@@ -180,6 +182,85 @@ TEST_F(MediaTest, NormalMapLoadsAsUnitNormals) {
             previous = c;
         }
     EXPECT_GT(distinct, 100);
+}
+
+// The hidden surface removal test's pictures: each loads as the file type
+// and size the test and its settings window expect, and is a picture, not
+// a flat fill.
+struct PictureCase {
+    const char* file;
+    UINT width, height;
+    D3DXIMAGE_FILEFORMAT format;
+};
+
+TEST_F(MediaTest, OccludraPicturesLoadAtTheirSizes) {
+    const PictureCase cases[] = {{"HSR.jpg", 256, 256, D3DXIFF_JPG},
+                                 {"Occludra_SplashScreen.jpg", 512, 512, D3DXIFF_JPG},
+                                 {"Occludra_Banner.bmp", 390, 80, D3DXIFF_BMP}};
+    for (const PictureCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::vector<uint8_t> bytes = Item(c.file);
+        ASSERT_FALSE(bytes.empty());
+        Released<IDirect3DTexture9> texture;
+        D3DXIMAGE_INFO info{};
+        ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(device(), bytes.data(), static_cast<UINT>(bytes.size()),
+                                                      D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT_NONPOW2, 1, 0,
+                                                      D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_FILTER_NONE,
+                                                      D3DX_FILTER_NONE, 0, &info, nullptr, &texture),
+                  D3D_OK);
+        EXPECT_EQ(info.Width, c.width);
+        EXPECT_EQ(info.Height, c.height);
+        EXPECT_EQ(info.ImageFileFormat, c.format);
+        // Not flat: a grid of samples holds many colours and a wide range
+        // of brightness.
+        std::set<uint32_t> colours;
+        int darkest = 255 * 3, brightest = 0;
+        for (UINT y = 1; y < c.height; y += c.height / 16)
+            for (UINT x = 2; x < c.width; x += c.width / 16) {
+                const uint32_t t = Texel32(texture, 0, x, y) & 0xFFFFFFu;
+                colours.insert(t);
+                const int sum = static_cast<int>((t >> 16) + ((t >> 8) & 0xFF) + (t & 0xFF));
+                darkest = std::min(darkest, sum);
+                brightest = std::max(brightest, sum);
+            }
+        EXPECT_GT(colours.size(), 20u);
+        EXPECT_GT(brightest - darkest, 200);
+    }
+}
+
+TEST_F(MediaTest, HsrTextureIsColourfulAndWraps) {
+    const std::vector<uint8_t> jpeg = Item("HSR.jpg");
+    Released<IDirect3DTexture9> texture;
+    ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(device(), jpeg.data(), static_cast<UINT>(jpeg.size()), D3DX_DEFAULT,
+                                                  D3DX_DEFAULT, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                                                  D3DX_FILTER_NONE, D3DX_FILTER_NONE, 0, nullptr, nullptr, &texture),
+              D3D_OK);
+    // Every primary leads somewhere: texels where red, green and blue each
+    // clearly outweigh the other two.
+    int dominant[3] = {0, 0, 0};
+    for (UINT y = 0; y < 256; y += 4)
+        for (UINT x = 0; x < 256; x += 4) {
+            const uint32_t t = Texel32(texture, 0, x, y);
+            const int rgb[3] = {static_cast<int>((t >> 16) & 0xFF), static_cast<int>((t >> 8) & 0xFF),
+                                static_cast<int>(t & 0xFF)};
+            for (int c = 0; c < 3; ++c)
+                dominant[c] += rgb[c] > rgb[(c + 1) % 3] + 60 && rgb[c] > rgb[(c + 2) % 3] + 60;
+        }
+    for (int c = 0; c < 3; ++c) EXPECT_GT(dominant[c], 50) << "channel " << c;
+    // The scene repeats it across triangles: crossing a wrapped edge looks
+    // like crossing any checker border inside (the checker alternates and
+    // the hues run on), no sharper.
+    const auto step = [&](UINT x0, UINT y0, UINT x1, UINT y1) {
+        const uint32_t a = Texel32(texture, 0, x0, y0), b = Texel32(texture, 0, x1, y1);
+        int most = 0;
+        for (int shift = 0; shift < 24; shift += 8)
+            most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+        return most;
+    };
+    for (UINT i = 8; i < 256; i += 40) {
+        EXPECT_LE(step(255, i, 0, i), step(31, i, 32, i) + 40) << "row " << i;
+        EXPECT_LE(step(i, 255, i, 0), step(i, 31, i, 32) + 40) << "column " << i;
+    }
 }
 
 }  // namespace

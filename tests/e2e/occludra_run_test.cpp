@@ -1,0 +1,237 @@
+// The hidden surface removal module run by the shell with no one at the
+// keyboard: every sorting, shading and shader profile draws for a short
+// while and reports a frame rate, and the batch the build ships loads and
+// runs as it is (only its testing times shortened).
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kGeometry[] = {"Low", "Medium", "High"};
+const char* const kSorting[] = {"Unsorted", "Back to Front", "Front To Back"};
+const char* const kShading[] = {"Fixed Color", "Fixed Color + Texture"};
+const char* const kShader[] = {"Fixed-Function Pipeline", "Vertex Shaders 1.1", "Vertex Shaders 2.0"};
+constexpr const char* kCompiler = "Microsoft Shader Compiler (Shader Assembler)";
+
+struct Profile {
+    const char* name;
+    int geometry, sorting, shading, shader;
+};
+
+// One subset of the module with its nineteen entries, in batch-file form.
+std::string OccludraSubset(const Profile& p, float testingTime) {
+    struct Entry {
+        const char* name;
+        const char* kind;
+        const char* type;
+        int intValue;
+        float floatValue;
+    };
+    const Entry entries[] = {
+        {"Geometry Level", "PARAMETER", "INT", p.geometry, 0},
+        {"Sorting Profile", "PARAMETER", "INT", p.sorting, 0},
+        {"Shading Profile", "PARAMETER", "INT", p.shading, 0},
+        {"Shader Profile", "PARAMETER", "INT", p.shader, 0},
+        {"Compiler Profile", "PARAMETER", "INT", 0, 0},
+        {"Adapter", "PARAMETER", "INT", 0, 0},
+        {"Device", "PARAMETER", "INT", 0, 0},
+        {"Window Mode", "PARAMETER", "INT", 0, 0},
+        {"Display Width", "PARAMETER", "INT", 640, 0},
+        {"Display Height", "PARAMETER", "INT", 480, 0},
+        {"Refresh Rate", "PARAMETER", "INT", 60, 0},
+        {"Vertex Processing", "PARAMETER", "INT", 0, 0},
+        {"FPS", "RESULT", "FLOAT", 0, 0},
+        {"Screenshot", "PARAMETER", "INT", 0, 0},
+        {"Screenshot Format", "PARAMETER", "INT", 0, 0},
+        {"Screenshot Source", "PARAMETER", "INT", 1, 0},
+        {"Screenshot File", "RESULT", "URL", 0, 0},
+        {"Testing Time (sec.)", "PARAMETER", "FLOAT", 0, testingTime},
+        {"Logging (sec.)", "PARAMETER", "FLOAT", 0, 0.1f},
+    };
+    std::ostringstream out;
+    out << "Subset {\n Name \"" << p.name << "\"\n TestAbout {\n"
+        << " \"D3D Ossiant\" \"3D Benchmarking Tools\" \"DX9 Synthetic Tests\" \"Set of DX9 synthetic tests\""
+        << " \"Hidden Surface Removal\" \"HSR\" \"{435CC326-7CDA-4f7b-9A67-CBD812E8789F}\" \"104\" \"104\"\n }\n"
+        << " TestParametersList 19 {\n";
+    for (const Entry& e : entries)
+        out << "  Parameter { \"" << e.name << "\" " << e.kind << " " << e.type << " " << e.intValue << " "
+            << std::fixed << e.floatValue << " \"\" }\n";
+    out << " }\n}\n";
+    return out.str();
+}
+
+std::string BatchWith(const std::string& subsets, size_t count) {
+    std::ostringstream out;
+    out << "OssiantBatch {\n Version 104\n BatchCategoriesList 1 {\n BatchCategory {\n \"D3D Ossiant\" \"\"\n"
+        << " BatchSubCategoriesList 1 {\n BatchSubCategory {\n \"DX9 Synthetic Tests\" \"\"\n"
+        << " BatchTestsList 1 {\n BatchTest {\n \"Hidden Surface Removal\" \"\"\n SubsetsList " << count << " {\n"
+        << subsets << " }\n }\n }\n }\n }\n }\n }\n}\n";
+    return out.str();
+}
+
+// The cells of every subset row of a batch document, keyed by the subset
+// name (the row's first cell); numbers lose their Data wrapping.
+std::map<std::string, std::vector<std::string>> SubsetRows(const std::string& document) {
+    std::map<std::string, std::vector<std::string>> rows;
+    const std::regex row(R"(<tr>([\s\S]*?)</tr>)");
+    const std::regex cell(R"(<td class = xl2[5-7]2687[12]>(?:<Data ss:Type="Number">)?([^<]*))");
+    for (auto r = std::sregex_iterator(document.begin(), document.end(), row); r != std::sregex_iterator(); ++r) {
+        const std::string body = (*r)[1];
+        std::vector<std::string> cells;
+        for (auto c = std::sregex_iterator(body.begin(), body.end(), cell); c != std::sregex_iterator(); ++c)
+            cells.push_back((*c)[1]);
+        if (cells.size() > 1) rows[cells[0]] = cells;
+    }
+    return rows;
+}
+
+// A copy of the shell with the module and its media beside it, and the
+// platform libraries where both look for them.
+class OccludraRunTest : public testing::Test {
+protected:
+    void SetUp() override {
+        const fs::path run = OSSIANT_RUN_FOLDER;
+        fs::create_directories(temp_.At("exe/Modules"));
+        fs::copy_file(OSSIANT_SHELL_PATH, temp_.At("exe/D3DOssiant"));
+        fs::permissions(temp_.At("exe/D3DOssiant"), fs::perms::owner_all);
+        fs::create_directory_symlink(run / "lib", temp_.At("exe/lib"));
+        fs::copy_file(OCCLUDRA_MODULE_PATH, temp_.At("exe/Modules/Occludra.so"));
+        fs::copy(run / "Modules/media", temp_.At("exe/Modules/media"), fs::copy_options::recursive);
+        ASSERT_TRUE(fs::exists(temp_.At("exe/Modules/media/HSR.jpg")));
+        // No shell splash; the test's own splash stays on, so its picture loads too.
+        ASSERT_TRUE(fixture::WriteTextFile(temp_.At("config/Ossiant Gathering/Ossiant/D3D Ossiant/1.0/Options"),
+                                           "ShowSplashScreen=0\n"));
+    }
+
+    // Runs the shell with `arguments` from the temporary folder; its exit status.
+    int Run(const std::string& arguments) {
+        const std::string command = "cd '" + temp_.path() + "' && XDG_CONFIG_HOME='" + temp_.At("config") +
+                                    "' timeout 240 ./exe/D3DOssiant " + arguments + " > '" + temp_.At("out.txt") +
+                                    "' 2>&1";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string Output() const { return fixture::ReadTextFile(temp_.At("out.txt")); }
+
+    fixture::TempFolder temp_;
+};
+
+TEST_F(OccludraRunTest, EveryProfileRunsAndReportsItsFrameRate) {
+    // Each sorting profile, each shader profile, both shadings, each
+    // geometry level, at least once.
+    const Profile profiles[] = {
+        {"Low, unsorted, fixed function, colour", 0, 0, 0, 0},
+        {"Medium, back to front, vs 1.1, texture", 1, 1, 1, 1},
+        {"High, front to back, vs 2.0, texture", 2, 2, 1, 2},
+        {"Medium, front to back, fixed function, texture", 1, 2, 1, 0},
+        {"Low, unsorted, vs 2.0, colour", 0, 0, 0, 2},
+    };
+    std::string subsets;
+    for (const Profile& p : profiles) subsets += OccludraSubset(p, 0.5f);
+    ASSERT_TRUE(fixture::WriteTextFile(temp_.At("exe/Batches/hsr.ovb"), BatchWith(subsets, std::size(profiles))));
+
+    const std::string results = temp_.At("out.html");
+    ASSERT_EQ(Run("-batchfile Batches/hsr.ovb -runbatch -results '" + results + "'"), 0) << Output();
+    const std::string document = fixture::ReadTextFile(results);
+    EXPECT_NE(document.find("Hidden Surface Removal"), std::string::npos);
+    EXPECT_EQ(document.find("Failed"), std::string::npos) << document;
+
+    const auto rows = SubsetRows(document);
+    for (const Profile& p : profiles) {
+        SCOPED_TRACE(p.name);
+        const auto row = rows.find(p.name);
+        ASSERT_NE(row, rows.end()) << document;
+        const std::vector<std::string>& cells = row->second;
+        // Name, the 17 parameters, status, FPS, screenshot link.
+        ASSERT_EQ(cells.size(), 21u);
+        EXPECT_EQ(cells[1], kGeometry[p.geometry]);
+        EXPECT_EQ(cells[2], kSorting[p.sorting]);
+        EXPECT_EQ(cells[3], kShading[p.shading]);
+        EXPECT_EQ(cells[4], kShader[p.shader]);
+        EXPECT_EQ(cells[5], kCompiler);
+        EXPECT_EQ(cells[8], "Windowed");
+        EXPECT_EQ(cells[16], "0.50");
+        EXPECT_EQ(cells[18], "Passed");
+        EXPECT_GT(std::stod(cells[19]), 0.0) << cells[19];
+    }
+
+    // The log beside the shell: every run started and finished.
+    const std::string log = fixture::ReadTextFile(temp_.At("exe/D3DOssiant.log"));
+    size_t starting = 0;
+    size_t finishing = 0;
+    for (size_t at = log.find("Log: Hidden Surface Removal: "); at != std::string::npos;
+         at = log.find("Log: Hidden Surface Removal: ", at + 1)) {
+        const std::string line = log.substr(at, log.find("\r\n", at) - at);
+        starting += line.ends_with(" : starting...");
+        finishing += line.ends_with(" : finishing...");
+    }
+    EXPECT_EQ(starting, std::size(profiles)) << log;
+    EXPECT_EQ(finishing, std::size(profiles)) << log;
+}
+
+TEST_F(OccludraRunTest, TheShippedDefaultBatchRunsAsItIs) {
+    std::string batch = fixture::ReadTextFile(std::string(OSSIANT_RUN_FOLDER) + "/Batches/Default.ovb");
+    ASSERT_FALSE(batch.empty());
+    // Written the way the shell writes batches: "\r\n" after every line.
+    EXPECT_NE(batch.find("OssiantBatch\r\n{\r\n\tVersion 104\r\n\r\n"), std::string::npos);
+    // Shortened runs: every testing time of ten seconds becomes a third of one.
+    const std::string ten = "10.000000", short_ = "0.300000";
+    size_t shortened = 0;
+    for (size_t at = batch.find(ten); at != std::string::npos; at = batch.find(ten, at + short_.size())) {
+        batch.replace(at, ten.size(), short_);
+        ++shortened;
+    }
+    const char* const names[] = {"Medium, unsorted", "Medium, back to front", "Medium, front to back",
+                                 "High, front to back"};
+    ASSERT_EQ(shortened, std::size(names));
+    ASSERT_TRUE(fixture::WriteTextFile(temp_.At("exe/Batches/Default.ovb"), batch));
+
+    // The start-up batch, run as "-runbatch" finds it.
+    const std::string results = temp_.At("out.html");
+    ASSERT_EQ(Run("-runbatch -results '" + results + "'"), 0) << Output();
+    const std::string document = fixture::ReadTextFile(results);
+    const auto rows = SubsetRows(document);
+    EXPECT_EQ(rows.size(), std::size(names)) << document;
+    struct Expected {
+        const char* geometry;
+        const char* sorting;
+    };
+    const Expected expected[] = {{"Medium", "Unsorted"}, {"Medium", "Back to Front"}, {"Medium", "Front To Back"},
+                                 {"High", "Front To Back"}};
+    for (size_t i = 0; i < std::size(names); ++i) {
+        SCOPED_TRACE(names[i]);
+        const auto row = rows.find(names[i]);
+        ASSERT_NE(row, rows.end()) << document;
+        const std::vector<std::string>& cells = row->second;
+        ASSERT_EQ(cells.size(), 21u);
+        EXPECT_EQ(cells[1], expected[i].geometry);
+        EXPECT_EQ(cells[2], expected[i].sorting);
+        EXPECT_EQ(cells[3], "Fixed Color + Texture");
+        EXPECT_EQ(cells[4], "Vertex Shaders 1.1");
+        EXPECT_EQ(cells[18], "Passed");
+        EXPECT_GT(std::stod(cells[19]), 0.0) << cells[19];
+    }
+    // The subsets ran in the order the file lists them.
+    size_t previous = 0;
+    for (const char* name : names) {
+        const size_t at = document.find(std::string(">") + name + "<");
+        ASSERT_NE(at, std::string::npos) << name;
+        EXPECT_GT(at, previous) << name;
+        previous = at;
+    }
+}
+
+}  // namespace
