@@ -33,8 +33,10 @@ T AtOrFirst(const std::vector<T>& list, int32_t index, T fallback) {
 
 }  // namespace
 
-TestApplication::TestApplication() {
+TestApplication::TestApplication(const EnumerationThresholds& thresholds) {
     Pause(true);
+    settingsEnumeration_.thresholds = thresholds;
+    runEnumeration_.thresholds = thresholds;
     IDirect3D9* direct3d = Direct3DCreate9(D3D_SDK_VERSION);
     if (direct3d != nullptr) {
         BuildEnumeration(direct3d, settingsEnumeration_);

@@ -20,7 +20,9 @@ class CD3DWindow;
 
 class TestApplication : public IWindowEvents {
 public:
-    TestApplication();
+    // `thresholds` limit the settings enumeration built here (Capscope lists
+    // more modes than the benchmarks accept).
+    explicit TestApplication(const EnumerationThresholds& thresholds = EnumerationThresholds{});
     virtual ~TestApplication();
     TestApplication(const TestApplication&) = delete;
     TestApplication& operator=(const TestApplication&) = delete;
