@@ -142,7 +142,13 @@ HRESULT D3DTestObject::Step() {
     return reason == 1 ? TEST_INTERRUPTED : TEST_PASSED;
 }
 
-void D3DTestObject::Release() { delete this; }
+void D3DTestObject::Release() {
+    // While the object is whole: from the destructor the frame would reach
+    // only the base's share of the scene operations.
+    HideSettings();
+    DestroyRun();
+    delete this;
+}
 
 void D3DTestObject::EndRunByUser() {
     if (!runEndedFlag) endReasonValue = 1;
