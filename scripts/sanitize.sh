@@ -2,7 +2,8 @@
 # Outside input under the sanitizers: the batch file tests, the Direct3D
 # runtime's tests (shader bytecode, resources, device, pipeline), the D3DX
 # tests (image, mesh and shader sources) and the framework's headless tests
-# (enumeration, log, screenshots, overlay text) under AddressSanitizer, and a
+# (enumeration, log, screenshots, overlay text), the capability report and
+# Occludra's scene under AddressSanitizer, and a
 # short libFuzzer run of each reader.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,7 +24,7 @@ asan_tests=(ossiant_batch_tests ossiant_batch_mutation_tests ossiant_core_tests 
   ossiant_d3dx9_preprocessor_tests ossiant_d3dx9_assembler_tests ossiant_d3dx9_assembler_mutation_tests
   ossiant_d3dx9_effect_tests ossiant_d3dx9_effect_mutation_tests
   ossiant_framework_enumeration_tests ossiant_framework_timing_tests ossiant_framework_screenshot_tests
-  ossiant_framework_overlay_tests)
+  ossiant_framework_overlay_tests capscope_caps_tests occludra_scene_tests)
 cmake --build build-asan --target "${asan_tests[@]}"
 for test in "${asan_tests[@]}"; do
   build-asan/tests/"$test" --gtest_brief=1
