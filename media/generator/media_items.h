@@ -24,5 +24,8 @@ std::vector<uint8_t> MakeNormalMap();
 std::vector<uint8_t> MakeHsrTexture();
 std::vector<uint8_t> MakeOccludraSplashScreen();
 std::vector<uint8_t> MakeOccludraBanner();
+std::vector<uint8_t> MakeTogglonTexture();
+std::vector<uint8_t> MakeTogglonSplashScreen();
+std::vector<uint8_t> MakeTogglonBanner();
 
 }  // namespace ossiant::media

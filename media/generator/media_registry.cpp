@@ -10,6 +10,9 @@ std::span<const MediaItem> MediaItems() {
         {"HSR.jpg", MakeHsrTexture},
         {"Occludra_SplashScreen.jpg", MakeOccludraSplashScreen},
         {"Occludra_Banner.bmp", MakeOccludraBanner},
+        {"Togglon.jpg", MakeTogglonTexture},
+        {"Togglon_SplashScreen.jpg", MakeTogglonSplashScreen},
+        {"Togglon_Banner.bmp", MakeTogglonBanner},
     };
     return kItems;
 }

@@ -1,7 +1,8 @@
 // The hidden surface removal module run by the shell with no one at the
 // keyboard: every sorting, shading and shader profile draws for a short
 // while and reports a frame rate, and the batch the build ships loads and
-// runs as it is (only its testing times shortened).
+// runs as it is (only its testing times shortened), with the state
+// profiler's subsets after the module's own.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -196,15 +197,35 @@ TEST_F(OccludraRunTest, TheShippedDefaultBatchRunsAsItIs) {
     }
     const char* const names[] = {"Medium, unsorted", "Medium, back to front", "Medium, front to back",
                                  "High, front to back"};
-    ASSERT_EQ(shortened, std::size(names));
+    // The state profiler's subsets follow in their own subcategory: the
+    // baseline, each switch alone and all of them, at 1000 changes.
+    struct TogglonExpected {
+        const char* name;
+        const char* states;
+        const char* textures;
+        const char* buffers;
+        const char* vertexShaders;
+        const char* pixelShaders;
+    };
+    const TogglonExpected togglon[] = {
+        {"Baseline, 1000 changes", "OFF", "OFF", "OFF", "OFF", "OFF"},
+        {"Render states, 1000 changes", "ON", "OFF", "OFF", "OFF", "OFF"},
+        {"Textures, 1000 changes", "OFF", "ON", "OFF", "OFF", "OFF"},
+        {"Vertex buffers, 1000 changes", "OFF", "OFF", "ON", "OFF", "OFF"},
+        {"Vertex shaders, 1000 changes", "OFF", "OFF", "OFF", "ON", "OFF"},
+        {"Pixel shaders, 1000 changes", "OFF", "OFF", "OFF", "OFF", "ON"},
+        {"All switches, 1000 changes", "ON", "ON", "ON", "ON", "ON"},
+    };
+    ASSERT_EQ(shortened, std::size(names) + std::size(togglon));
     ASSERT_TRUE(fixture::WriteTextFile(temp_.At("exe/Batches/Default.ovb"), batch));
+    fs::copy_file(TOGGLON_MODULE_PATH, temp_.At("exe/Modules/Togglon.so"));
 
     // The start-up batch, run as "-runbatch" finds it.
     const std::string results = temp_.At("out.html");
     ASSERT_EQ(Run("-runbatch -results '" + results + "'"), 0) << Output();
     const std::string document = fixture::ReadTextFile(results);
     const auto rows = SubsetRows(document);
-    EXPECT_EQ(rows.size(), std::size(names)) << document;
+    EXPECT_EQ(rows.size(), std::size(names) + std::size(togglon)) << document;
     struct Expected {
         const char* geometry;
         const char* sorting;
@@ -224,9 +245,28 @@ TEST_F(OccludraRunTest, TheShippedDefaultBatchRunsAsItIs) {
         EXPECT_EQ(cells[18], "Passed");
         EXPECT_GT(std::stod(cells[19]), 0.0) << cells[19];
     }
+    for (const TogglonExpected& t : togglon) {
+        SCOPED_TRACE(t.name);
+        const auto row = rows.find(t.name);
+        ASSERT_NE(row, rows.end()) << document;
+        const std::vector<std::string>& cells = row->second;
+        // Name, the 21 parameters, status, FPS, screenshot link.
+        ASSERT_EQ(cells.size(), 25u);
+        EXPECT_EQ(cells[1], "Low");
+        EXPECT_EQ(cells[2], "1000");
+        EXPECT_EQ(cells[3], t.states);
+        EXPECT_EQ(cells[4], t.textures);
+        EXPECT_EQ(cells[5], t.buffers);
+        EXPECT_EQ(cells[6], t.vertexShaders);
+        EXPECT_EQ(cells[7], t.pixelShaders);
+        EXPECT_EQ(cells[22], "Passed");
+        EXPECT_GT(std::stod(cells[23]), 0.0) << cells[23];
+    }
     // The subsets ran in the order the file lists them.
+    std::vector<const char*> order(std::begin(names), std::end(names));
+    for (const TogglonExpected& t : togglon) order.push_back(t.name);
     size_t previous = 0;
-    for (const char* name : names) {
+    for (const char* name : order) {
         const size_t at = document.find(std::string(">") + name + "<");
         ASSERT_NE(at, std::string::npos) << name;
         EXPECT_GT(at, previous) << name;

@@ -184,19 +184,22 @@ TEST_F(MediaTest, NormalMapLoadsAsUnitNormals) {
     EXPECT_GT(distinct, 100);
 }
 
-// The hidden surface removal test's pictures: each loads as the file type
-// and size the test and its settings window expect, and is a picture, not
-// a flat fill.
+// The hidden surface removal and state profiler tests' pictures: each loads
+// as the file type and size the test and its settings window expect, and is
+// a picture, not a flat fill.
 struct PictureCase {
     const char* file;
     UINT width, height;
     D3DXIMAGE_FILEFORMAT format;
 };
 
-TEST_F(MediaTest, OccludraPicturesLoadAtTheirSizes) {
+TEST_F(MediaTest, ModulePicturesLoadAtTheirSizes) {
     const PictureCase cases[] = {{"HSR.jpg", 256, 256, D3DXIFF_JPG},
                                  {"Occludra_SplashScreen.jpg", 512, 512, D3DXIFF_JPG},
-                                 {"Occludra_Banner.bmp", 390, 80, D3DXIFF_BMP}};
+                                 {"Occludra_Banner.bmp", 390, 80, D3DXIFF_BMP},
+                                 {"Togglon.jpg", 256, 256, D3DXIFF_JPG},
+                                 {"Togglon_SplashScreen.jpg", 512, 512, D3DXIFF_JPG},
+                                 {"Togglon_Banner.bmp", 390, 80, D3DXIFF_BMP}};
     for (const PictureCase& c : cases) {
         SCOPED_TRACE(c.file);
         const std::vector<uint8_t> bytes = Item(c.file);
@@ -225,6 +228,31 @@ TEST_F(MediaTest, OccludraPicturesLoadAtTheirSizes) {
             }
         EXPECT_GT(colours.size(), 20u);
         EXPECT_GT(brightest - darkest, 200);
+    }
+}
+
+TEST_F(MediaTest, TogglonTextureQuadrantsDifferAndItsInverseDoesToo) {
+    const std::vector<uint8_t> jpeg = Item("Togglon.jpg");
+    Released<IDirect3DTexture9> texture;
+    ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(device(), jpeg.data(), static_cast<UINT>(jpeg.size()), D3DX_DEFAULT,
+                                                  D3DX_DEFAULT, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                                                  D3DX_FILTER_NONE, D3DX_FILTER_NONE, 0, nullptr, nullptr, &texture),
+              D3D_OK);
+    // The second pixel shader inverts the texture and the second vertex
+    // shader mirrors it: both show only if the quadrants are far apart and
+    // no texel sits near mid-grey.
+    const uint32_t centres[4] = {Texel32(texture, 0, 40, 40), Texel32(texture, 0, 200, 40),
+                                 Texel32(texture, 0, 40, 200), Texel32(texture, 0, 200, 200)};
+    const auto distance = [](uint32_t a, uint32_t b) {
+        int sum = 0;
+        for (int shift = 0; shift < 24; shift += 8)
+            sum += std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+        return sum;
+    };
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(centres[i] >> 24, 0xFFu) << i;
+        EXPECT_GT(distance(centres[i], 0xFF808080u), 150) << i;
+        for (int j = i + 1; j < 4; ++j) EXPECT_GT(distance(centres[i], centres[j]), 120) << i << " " << j;
     }
 }
 
