@@ -83,4 +83,10 @@ inline void FillTurnedTriangle(d3dx9::RgbaVolume& image, Point centre, float rad
     FillTriangle(image, corners[0], corners[1], corners[2], colour, alpha);
 }
 
+// An axis-aligned rectangle from (x0, y0) to (x1, y1), as two triangles.
+inline void FillRectangle(d3dx9::RgbaVolume& image, float x0, float y0, float x1, float y1, d3dx9::Rgba colour) {
+    FillTriangle(image, {x0, y0}, {x1, y0}, {x1, y1}, colour);
+    FillTriangle(image, {x0, y0}, {x1, y1}, {x0, y1}, colour);
+}
+
 }  // namespace ossiant::media

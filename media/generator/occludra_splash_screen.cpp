@@ -17,11 +17,6 @@ constexpr uint32_t kSize = 512;
 constexpr uint32_t kSeed = 2002;
 constexpr int kTriangles = 70;
 
-void FillRectangle(RgbaVolume& image, float x0, float y0, float x1, float y1, Rgba colour) {
-    FillTriangle(image, {x0, y0}, {x1, y0}, {x1, y1}, colour);
-    FillTriangle(image, {x0, y0}, {x1, y1}, {x0, y1}, colour);
-}
-
 }  // namespace
 
 std::vector<uint8_t> MakeOccludraSplashScreen() {

@@ -1,4 +1,5 @@
 #include "occludra_test_support.h"
+#include "wx_test_main.h"
 
 #include <wx/app.h>
 #include <wx/image.h>
@@ -237,3 +238,7 @@ Picture OccludraFixture::RunWithScreenshot(float seconds) {
 }
 
 }  // namespace occtest
+
+// Before any window's GL context is current: the picture is made through
+// the runtime's own (EGL) context.
+void PrepareWindowTests() { occtest::PrepareTexturePicture(); }
