@@ -199,13 +199,13 @@ const CapsSection kSections[] = {
 
 #undef CAPS
 
-struct FormatQuerySpec {
+struct FormatQueryRule {
     DWORD usage;
     std::array<D3DFORMAT, 4> formats;
     size_t count;
 };
 
-FormatQuerySpec SpecOf(FormatQuery query) {
+FormatQueryRule RuleOf(FormatQuery query) {
     switch (query) {
         case FormatQuery::ShadowBuffers: return {D3DUSAGE_DEPTHSTENCIL, {D3DFMT_D24X8}, 1};
         case FormatQuery::SrgbTextures: return {D3DUSAGE_QUERY_SRGBREAD, {D3DFMT_A8B8G8R8}, 1};
@@ -231,11 +231,11 @@ std::span<const CapsSection> DeviceSections() { return kSections; }
 
 bool AnswerFormatQuery(FormatQuery query, const FormatCheck& check, const DeviceInfo& device) {
     if (!check) return false;
-    const FormatQuerySpec spec = SpecOf(query);
+    const FormatQueryRule rule = RuleOf(query);
     bool passed = false;
-    for (size_t i = 0; i < spec.count; ++i) {
+    for (size_t i = 0; i < rule.count; ++i) {
         // No short cut: every format of the query is asked.
-        if (check(device, spec.usage, spec.formats[i])) passed = true;
+        if (check(device, rule.usage, rule.formats[i])) passed = true;
     }
     return passed;
 }
