@@ -2,79 +2,35 @@
 // at the keyboard: its window opens, frames are drawn for the testing time,
 // and the document, screenshot and log land where a user finds them.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <regex>
-#include <sstream>
 #include <string>
+#include <vector>
 
-#include "temp_folder.h"
+#include "shell_run_support.h"
 
 namespace {
 
-struct Entry {
-    const char* name;
-    const char* kind;
-    const char* type;
-    int intValue;
-    float floatValue;
-};
-
 // One subset of the probe with its fifteen entries.
 std::string ProbeSubset(const std::string& name, int32_t format, float testingTime) {
-    const Entry entries[] = {
-        {"Triangles", "PARAMETER", "INT", 3, 0},        {"Adapter", "PARAMETER", "INT", 0, 0},
-        {"Device", "PARAMETER", "INT", 0, 0},           {"Window Mode", "PARAMETER", "INT", 0, 0},
-        {"Display Width", "PARAMETER", "INT", 640, 0},  {"Display Height", "PARAMETER", "INT", 480, 0},
-        {"Refresh Rate", "PARAMETER", "INT", 60, 0},    {"Vertex Processing", "PARAMETER", "INT", 0, 0},
-        {"FPS", "RESULT", "FLOAT", 0, 0},               {"Screenshot", "PARAMETER", "INT", 1, 0},
-        {"Screenshot Format", "PARAMETER", "INT", format, 0},
-        {"Screenshot Source", "PARAMETER", "INT", 1, 0},
-        {"Screenshot File", "RESULT", "URL", 0, 0},     {"Testing Time (sec.)", "PARAMETER", "FLOAT", 0, testingTime},
-        {"Logging (sec.)", "PARAMETER", "FLOAT", 0, 0.1f},
-    };
-    std::ostringstream out;
-    out << "Subset {\n Name \"" << name << "\"\n TestAbout {\n"
-        << " \"Framework\" \"Framework checks\" \"Probes\" \"Probes of the frame\" \"Framework Probe\""
-        << " \"Clears and draws triangles.\" \"{6F1B2C3D-0000-4000-8000-00000000F00D}\" \"1\" \"0\"\n }\n"
-        << " TestParametersList 15 {\n";
-    for (const Entry& e : entries)
-        out << "  Parameter { \"" << e.name << "\" " << e.kind << " " << e.type << " " << e.intValue << " "
-            << std::fixed << e.floatValue << " \"\" }\n";
-    out << " }\n}\n";
-    return out.str();
-}
-
-std::string BatchWith(const std::string& subsets, int count) {
-    std::ostringstream out;
-    out << "OssiantBatch {\n Version 104\n BatchCategoriesList 1 {\n BatchCategory {\n \"Framework\" \"\"\n"
-        << " BatchSubCategoriesList 1 {\n BatchSubCategory {\n \"Probes\" \"\"\n"
-        << " BatchTestsList 1 {\n BatchTest {\n \"Framework Probe\" \"\"\n SubsetsList " << count << " {\n"
-        << subsets << " }\n }\n }\n }\n }\n }\n }\n}\n";
-    return out.str();
+    std::vector<e2e::BatchEntry> entries = {{"Triangles", "PARAMETER", "INT", 3, 0}};
+    for (const e2e::BatchEntry& e : e2e::FrameworkEntries(testingTime, 0.1f, 1, format)) entries.push_back(e);
+    return e2e::SubsetText(name,
+                           "\"Framework\" \"Framework checks\" \"Probes\" \"Probes of the frame\" \"Framework Probe\""
+                           " \"Clears and draws triangles.\" \"{6F1B2C3D-0000-4000-8000-00000000F00D}\" \"1\" \"0\"",
+                           entries);
 }
 
 TEST(FrameworkProbeRun, TheShellRunsAFrameworkModuleBatchEndToEnd) {
-    fixture::TempFolder temp;
-    std::filesystem::create_directories(temp.At("exe/Modules"));
-    std::filesystem::copy_file(OSSIANT_SHELL_PATH, temp.At("exe/D3DOssiant"));
-    std::filesystem::permissions(temp.At("exe/D3DOssiant"), std::filesystem::perms::owner_all);
-    std::filesystem::copy_file(FRAMEWORK_PROBE_PATH, temp.At("exe/Modules/FrameworkProbe.so"));
-    ASSERT_TRUE(fixture::WriteTextFile(temp.At("config/Ossiant Gathering/Ossiant/D3D Ossiant/1.0/Options"),
-                                       "ShowSplashScreen=0\n"));
+    const e2e::ShellCopy temp({FRAMEWORK_PROBE_PATH});
     ASSERT_TRUE(fixture::WriteTextFile(
         temp.At("exe/Batches/probe.ovb"),
-        BatchWith(ProbeSubset("bitmap", 0, 0.4f) + ProbeSubset("surface", 1, 0.4f), 2)));
+        e2e::BatchText("Framework", "Probes", "Framework Probe",
+                       ProbeSubset("bitmap", 0, 0.4f) + ProbeSubset("surface", 1, 0.4f), 2)));
 
     const std::string results = temp.At("out.html");
-    const std::string command = "cd '" + temp.path() + "' && XDG_CONFIG_HOME='" + temp.At("config") +
-                                "' timeout 120 ./exe/D3DOssiant -batchfile Batches/probe.ovb -runbatch -results '" +
-                                results + "' > '" + temp.At("out.txt") + "' 2>&1";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << fixture::ReadTextFile(temp.At("out.txt"));
+    EXPECT_EQ(temp.Run("-batchfile Batches/probe.ovb -runbatch -results '" + results + "'"), 0) << temp.Output();
 
     const std::string document = fixture::ReadTextFile(results);
     EXPECT_NE(document.find("bitmap"), std::string::npos);
@@ -107,17 +63,9 @@ TEST(FrameworkProbeRun, TheShellRunsAFrameworkModuleBatchEndToEnd) {
 
     // The log beside the shell: both runs started and finished.
     const std::string log = fixture::ReadTextFile(temp.At("exe/D3DOssiant.log"));
-    size_t starting = 0;
-    size_t finishing = 0;
-    for (size_t at = log.find("Log: Framework Probe: "); at != std::string::npos;
-         at = log.find("Log: Framework Probe: ", at + 1)) {
-        const size_t end = log.find("\r\n", at);
-        const std::string line = log.substr(at, end - at);
-        starting += line.ends_with(" : starting...");
-        finishing += line.ends_with(" : finishing...");
-    }
-    EXPECT_EQ(starting, 2u) << log;
-    EXPECT_EQ(finishing, 2u) << log;
+    const e2e::ProgressLines lines = e2e::CountProgressLines(log, "Framework Probe");
+    EXPECT_EQ(lines.starting, 2u) << log;
+    EXPECT_EQ(lines.finishing, 2u) << log;
 }
 
 }  // namespace

@@ -4,17 +4,12 @@
 // runs as it is (only its testing times shortened), with the state
 // profiler's subsets after the module's own.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <map>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "temp_folder.h"
+#include "shell_run_support.h"
 
 namespace {
 
@@ -33,101 +28,34 @@ struct Profile {
 
 // One subset of the module with its nineteen entries, in batch-file form.
 std::string OccludraSubset(const Profile& p, float testingTime) {
-    struct Entry {
-        const char* name;
-        const char* kind;
-        const char* type;
-        int intValue;
-        float floatValue;
-    };
-    const Entry entries[] = {
+    std::vector<e2e::BatchEntry> entries = {
         {"Geometry Level", "PARAMETER", "INT", p.geometry, 0},
         {"Sorting Profile", "PARAMETER", "INT", p.sorting, 0},
         {"Shading Profile", "PARAMETER", "INT", p.shading, 0},
         {"Shader Profile", "PARAMETER", "INT", p.shader, 0},
         {"Compiler Profile", "PARAMETER", "INT", 0, 0},
-        {"Adapter", "PARAMETER", "INT", 0, 0},
-        {"Device", "PARAMETER", "INT", 0, 0},
-        {"Window Mode", "PARAMETER", "INT", 0, 0},
-        {"Display Width", "PARAMETER", "INT", 640, 0},
-        {"Display Height", "PARAMETER", "INT", 480, 0},
-        {"Refresh Rate", "PARAMETER", "INT", 60, 0},
-        {"Vertex Processing", "PARAMETER", "INT", 0, 0},
-        {"FPS", "RESULT", "FLOAT", 0, 0},
-        {"Screenshot", "PARAMETER", "INT", 0, 0},
-        {"Screenshot Format", "PARAMETER", "INT", 0, 0},
-        {"Screenshot Source", "PARAMETER", "INT", 1, 0},
-        {"Screenshot File", "RESULT", "URL", 0, 0},
-        {"Testing Time (sec.)", "PARAMETER", "FLOAT", 0, testingTime},
-        {"Logging (sec.)", "PARAMETER", "FLOAT", 0, 0.1f},
     };
-    std::ostringstream out;
-    out << "Subset {\n Name \"" << p.name << "\"\n TestAbout {\n"
-        << " \"D3D Ossiant\" \"3D Benchmarking Tools\" \"DX9 Synthetic Tests\" \"Set of DX9 synthetic tests\""
-        << " \"Hidden Surface Removal\" \"HSR\" \"{435CC326-7CDA-4f7b-9A67-CBD812E8789F}\" \"104\" \"104\"\n }\n"
-        << " TestParametersList 19 {\n";
-    for (const Entry& e : entries)
-        out << "  Parameter { \"" << e.name << "\" " << e.kind << " " << e.type << " " << e.intValue << " "
-            << std::fixed << e.floatValue << " \"\" }\n";
-    out << " }\n}\n";
-    return out.str();
+    for (const e2e::BatchEntry& e : e2e::FrameworkEntries(testingTime, 0.1f)) entries.push_back(e);
+    return e2e::SubsetText(p.name,
+                           "\"D3D Ossiant\" \"3D Benchmarking Tools\" \"DX9 Synthetic Tests\" \"Set of DX9 synthetic tests\""
+                           " \"Hidden Surface Removal\" \"HSR\" \"{435CC326-7CDA-4f7b-9A67-CBD812E8789F}\" \"104\" \"104\"",
+                           entries);
 }
 
 std::string BatchWith(const std::string& subsets, size_t count) {
-    std::ostringstream out;
-    out << "OssiantBatch {\n Version 104\n BatchCategoriesList 1 {\n BatchCategory {\n \"D3D Ossiant\" \"\"\n"
-        << " BatchSubCategoriesList 1 {\n BatchSubCategory {\n \"DX9 Synthetic Tests\" \"\"\n"
-        << " BatchTestsList 1 {\n BatchTest {\n \"Hidden Surface Removal\" \"\"\n SubsetsList " << count << " {\n"
-        << subsets << " }\n }\n }\n }\n }\n }\n }\n}\n";
-    return out.str();
-}
-
-// The cells of every subset row of a batch document, keyed by the subset
-// name (the row's first cell); numbers lose their Data wrapping.
-std::map<std::string, std::vector<std::string>> SubsetRows(const std::string& document) {
-    std::map<std::string, std::vector<std::string>> rows;
-    const std::regex row(R"(<tr>([\s\S]*?)</tr>)");
-    const std::regex cell(R"(<td class = xl2[5-7]2687[12]>(?:<Data ss:Type="Number">)?([^<]*))");
-    for (auto r = std::sregex_iterator(document.begin(), document.end(), row); r != std::sregex_iterator(); ++r) {
-        const std::string body = (*r)[1];
-        std::vector<std::string> cells;
-        for (auto c = std::sregex_iterator(body.begin(), body.end(), cell); c != std::sregex_iterator(); ++c)
-            cells.push_back((*c)[1]);
-        if (cells.size() > 1) rows[cells[0]] = cells;
-    }
-    return rows;
+    return e2e::BatchText("D3D Ossiant", "DX9 Synthetic Tests", "Hidden Surface Removal", subsets, count);
 }
 
 // A copy of the shell with the module and its media beside it, and the
 // platform libraries where both look for them.
 class OccludraRunTest : public testing::Test {
 protected:
-    void SetUp() override {
-        const fs::path run = OSSIANT_RUN_FOLDER;
-        fs::create_directories(temp_.At("exe/Modules"));
-        fs::copy_file(OSSIANT_SHELL_PATH, temp_.At("exe/D3DOssiant"));
-        fs::permissions(temp_.At("exe/D3DOssiant"), fs::perms::owner_all);
-        fs::create_directory_symlink(run / "lib", temp_.At("exe/lib"));
-        fs::copy_file(OCCLUDRA_MODULE_PATH, temp_.At("exe/Modules/Occludra.so"));
-        fs::copy(run / "Modules/media", temp_.At("exe/Modules/media"), fs::copy_options::recursive);
-        ASSERT_TRUE(fs::exists(temp_.At("exe/Modules/media/HSR.jpg")));
-        // No shell splash; the test's own splash stays on, so its picture loads too.
-        ASSERT_TRUE(fixture::WriteTextFile(temp_.At("config/Ossiant Gathering/Ossiant/D3D Ossiant/1.0/Options"),
-                                           "ShowSplashScreen=0\n"));
-    }
+    void SetUp() override { ASSERT_TRUE(fs::exists(shell_.At("exe/Modules/media/HSR.jpg"))); }
 
-    // Runs the shell with `arguments` from the temporary folder; its exit status.
-    int Run(const std::string& arguments) {
-        const std::string command = "cd '" + temp_.path() + "' && XDG_CONFIG_HOME='" + temp_.At("config") +
-                                    "' timeout 240 ./exe/D3DOssiant " + arguments + " > '" + temp_.At("out.txt") +
-                                    "' 2>&1";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    int Run(const std::string& arguments) { return shell_.Run(arguments); }
+    std::string Output() const { return shell_.Output(); }
 
-    std::string Output() const { return fixture::ReadTextFile(temp_.At("out.txt")); }
-
-    fixture::TempFolder temp_;
+    e2e::ShellCopy shell_{{OCCLUDRA_MODULE_PATH}};
 };
 
 TEST_F(OccludraRunTest, EveryProfileRunsAndReportsItsFrameRate) {
@@ -142,15 +70,15 @@ TEST_F(OccludraRunTest, EveryProfileRunsAndReportsItsFrameRate) {
     };
     std::string subsets;
     for (const Profile& p : profiles) subsets += OccludraSubset(p, 0.5f);
-    ASSERT_TRUE(fixture::WriteTextFile(temp_.At("exe/Batches/hsr.ovb"), BatchWith(subsets, std::size(profiles))));
+    ASSERT_TRUE(fixture::WriteTextFile(shell_.At("exe/Batches/hsr.ovb"), BatchWith(subsets, std::size(profiles))));
 
-    const std::string results = temp_.At("out.html");
+    const std::string results = shell_.At("out.html");
     ASSERT_EQ(Run("-batchfile Batches/hsr.ovb -runbatch -results '" + results + "'"), 0) << Output();
     const std::string document = fixture::ReadTextFile(results);
     EXPECT_NE(document.find("Hidden Surface Removal"), std::string::npos);
     EXPECT_EQ(document.find("Failed"), std::string::npos) << document;
 
-    const auto rows = SubsetRows(document);
+    const auto rows = e2e::SubsetRows(document);
     for (const Profile& p : profiles) {
         SCOPED_TRACE(p.name);
         const auto row = rows.find(p.name);
@@ -170,17 +98,10 @@ TEST_F(OccludraRunTest, EveryProfileRunsAndReportsItsFrameRate) {
     }
 
     // The log beside the shell: every run started and finished.
-    const std::string log = fixture::ReadTextFile(temp_.At("exe/D3DOssiant.log"));
-    size_t starting = 0;
-    size_t finishing = 0;
-    for (size_t at = log.find("Log: Hidden Surface Removal: "); at != std::string::npos;
-         at = log.find("Log: Hidden Surface Removal: ", at + 1)) {
-        const std::string line = log.substr(at, log.find("\r\n", at) - at);
-        starting += line.ends_with(" : starting...");
-        finishing += line.ends_with(" : finishing...");
-    }
-    EXPECT_EQ(starting, std::size(profiles)) << log;
-    EXPECT_EQ(finishing, std::size(profiles)) << log;
+    const std::string log = fixture::ReadTextFile(shell_.At("exe/D3DOssiant.log"));
+    const e2e::ProgressLines lines = e2e::CountProgressLines(log, "Hidden Surface Removal");
+    EXPECT_EQ(lines.starting, std::size(profiles)) << log;
+    EXPECT_EQ(lines.finishing, std::size(profiles)) << log;
 }
 
 TEST_F(OccludraRunTest, TheShippedDefaultBatchRunsAsItIs) {
@@ -217,14 +138,14 @@ TEST_F(OccludraRunTest, TheShippedDefaultBatchRunsAsItIs) {
         {"All switches, 1000 changes", "ON", "ON", "ON", "ON", "ON"},
     };
     ASSERT_EQ(shortened, std::size(names) + std::size(togglon));
-    ASSERT_TRUE(fixture::WriteTextFile(temp_.At("exe/Batches/Default.ovb"), batch));
-    fs::copy_file(TOGGLON_MODULE_PATH, temp_.At("exe/Modules/Togglon.so"));
+    ASSERT_TRUE(fixture::WriteTextFile(shell_.At("exe/Batches/Default.ovb"), batch));
+    fs::copy_file(TOGGLON_MODULE_PATH, shell_.At("exe/Modules/Togglon.so"));
 
     // The start-up batch, run as "-runbatch" finds it.
-    const std::string results = temp_.At("out.html");
+    const std::string results = shell_.At("out.html");
     ASSERT_EQ(Run("-runbatch -results '" + results + "'"), 0) << Output();
     const std::string document = fixture::ReadTextFile(results);
-    const auto rows = SubsetRows(document);
+    const auto rows = e2e::SubsetRows(document);
     EXPECT_EQ(rows.size(), std::size(names) + std::size(togglon)) << document;
     struct Expected {
         const char* geometry;
