@@ -58,6 +58,18 @@ void SetEntryText(char (&field)[OSSIANT_TEXT_SIZE], const char* text) {
     std::snprintf(field, sizeof field, "%s", text ? text : "");
 }
 
+void FillTestAbout(TestAbout& about, const TestDescription& d) {
+    SetEntryText(about.categoryName, d.categoryName);
+    SetEntryText(about.categoryDescription, d.categoryDescription);
+    SetEntryText(about.subcategoryName, d.subcategoryName);
+    SetEntryText(about.subcategoryDescription, d.subcategoryDescription);
+    SetEntryText(about.testName, d.testName);
+    SetEntryText(about.testDescription, d.testDescription);
+    SetEntryText(about.testGuid, d.testGuid);
+    about.version1 = d.version1;
+    about.version2 = d.version2;
+}
+
 void SetEntry(TestParameter& entry, ParameterKind kind, ParameterType type, const char* name, const char* caption,
               const char* text) {
     entry.kind = kind;

@@ -23,6 +23,22 @@ void ReadFrameworkEntries(const TestParameter* entries, TestSettings& settings);
 // Writes a zero-terminated text into an entry's fixed buffer, cut to fit.
 void SetEntryText(char (&field)[OSSIANT_TEXT_SIZE], const char* text);
 
+// What a test says of itself through About.
+struct TestDescription {
+    const char* categoryName;
+    const char* categoryDescription;
+    const char* subcategoryName;
+    const char* subcategoryDescription;
+    const char* testName;
+    const char* testDescription;  // lines separated by "\n"
+    const char* testGuid;
+    int32_t version1;
+    int32_t version2;
+};
+
+// Writes every field of `about` from the description, texts cut to fit.
+void FillTestAbout(TestAbout& about, const TestDescription& description);
+
 // One entry of a test's own list.
 void SetEntry(TestParameter& entry, ParameterKind kind, ParameterType type, const char* name, const char* caption,
               const char* text);

@@ -103,17 +103,18 @@ COccludraTest::~COccludraTest() {
 }
 
 void COccludraTest::DescribeTest(TestAbout& about) {
-    std::snprintf(about.categoryName, sizeof about.categoryName, "D3D Ossiant");
-    std::snprintf(about.categoryDescription, sizeof about.categoryDescription, "3D Benchmarking Tools");
-    std::snprintf(about.subcategoryName, sizeof about.subcategoryName, "DX9 Synthetic Tests");
-    std::snprintf(about.subcategoryDescription, sizeof about.subcategoryDescription, "Set of DX9 synthetic tests");
-    std::snprintf(about.testName, sizeof about.testName, "Hidden Surface Removal");
-    std::snprintf(about.testDescription, sizeof about.testDescription,
-                  "With this module you can test:\n\nefficiency of HSR algorithms with:\ndifferent types of triangle "
-                  "sorting,\ndifferent triangle count,\ndifferent types of shading.");
-    std::snprintf(about.testGuid, sizeof about.testGuid, "{435CC326-7CDA-4f7b-9A67-CBD812E8789F}");
-    about.version1 = OSSIANT_SDK_VERSION;
-    about.version2 = OSSIANT_SDK_VERSION;
+    ossiant::framework::FillTestAbout(about, {
+        "D3D Ossiant",
+        "3D Benchmarking Tools",
+        "DX9 Synthetic Tests",
+        "Set of DX9 synthetic tests",
+        "Hidden Surface Removal",
+        "With this module you can test:\n\nefficiency of HSR algorithms with:\ndifferent types of triangle "
+            "sorting,\ndifferent triangle count,\ndifferent types of shading.",
+        "{435CC326-7CDA-4f7b-9A67-CBD812E8789F}",
+        OSSIANT_SDK_VERSION,
+        OSSIANT_SDK_VERSION,
+    });
 }
 
 void COccludraTest::WriteOwnEntries(TestParameter* entries) {

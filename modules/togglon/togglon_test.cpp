@@ -129,17 +129,18 @@ CTogglonTest::~CTogglonTest() {
 }
 
 void CTogglonTest::DescribeTest(TestAbout& about) {
-    std::snprintf(about.categoryName, sizeof about.categoryName, "D3D Ossiant");
-    std::snprintf(about.categoryDescription, sizeof about.categoryDescription, "3D Benchmarking Tools");
-    std::snprintf(about.subcategoryName, sizeof about.subcategoryName, "DX9 Experimental Tests");
-    std::snprintf(about.subcategoryDescription, sizeof about.subcategoryDescription, "Set of DX9 experimental tests");
-    std::snprintf(about.testName, sizeof about.testName, "State Profiler");
-    std::snprintf(about.testDescription, sizeof about.testDescription,
-                  "With this module you can test:\n\nefficiency of changing of:\nrender states,\nvertex and pixel "
-                  "shaders,\nvertex buffers");
-    std::snprintf(about.testGuid, sizeof about.testGuid, "{82492D9C-615E-43f2-8DE9-90A5C0EA8904}");
-    about.version1 = OSSIANT_SDK_VERSION;
-    about.version2 = OSSIANT_SDK_VERSION;
+    ossiant::framework::FillTestAbout(about, {
+        "D3D Ossiant",
+        "3D Benchmarking Tools",
+        "DX9 Experimental Tests",
+        "Set of DX9 experimental tests",
+        "State Profiler",
+        "With this module you can test:\n\nefficiency of changing of:\nrender states,\nvertex and pixel "
+            "shaders,\nvertex buffers",
+        "{82492D9C-615E-43f2-8DE9-90A5C0EA8904}",
+        OSSIANT_SDK_VERSION,
+        OSSIANT_SDK_VERSION,
+    });
 }
 
 void CTogglonTest::WriteOwnEntries(TestParameter* entries) {

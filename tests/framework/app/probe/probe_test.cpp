@@ -27,15 +27,17 @@ ossiant::framework::TestIdentity ProbeIdentity() {
 CFrameworkProbeTest::CFrameworkProbeTest() : D3DTestObject(ProbeIdentity()) {}
 
 void CFrameworkProbeTest::DescribeTest(TestAbout& about) {
-    std::snprintf(about.categoryName, sizeof about.categoryName, "Framework");
-    std::snprintf(about.categoryDescription, sizeof about.categoryDescription, "Framework checks");
-    std::snprintf(about.subcategoryName, sizeof about.subcategoryName, "Probes");
-    std::snprintf(about.subcategoryDescription, sizeof about.subcategoryDescription, "Probes of the frame");
-    std::snprintf(about.testName, sizeof about.testName, "Framework Probe");
-    std::snprintf(about.testDescription, sizeof about.testDescription, "Clears and draws triangles.");
-    std::snprintf(about.testGuid, sizeof about.testGuid, "{6F1B2C3D-0000-4000-8000-00000000F00D}");
-    about.version1 = 1;
-    about.version2 = 0;
+    ossiant::framework::FillTestAbout(about, {
+        "Framework",
+        "Framework checks",
+        "Probes",
+        "Probes of the frame",
+        "Framework Probe",
+        "Clears and draws triangles.",
+        "{6F1B2C3D-0000-4000-8000-00000000F00D}",
+        1,
+        0,
+    });
 }
 
 void CFrameworkProbeTest::WriteOwnEntries(TestParameter* entries) {
