@@ -8,10 +8,7 @@
 //
 // The two sides run in alternating rounds so that both see the same machine
 // state; the table reports the median per-frame time of the rounds.
-#include <epoxy/gl.h>
-#include <epoxy/glx.h>
-// Xlib's macro, which would clash with the frame clock's member of that name.
-#undef CurrentTime
+#include "plain_gl_window.h"
 
 #include <wx/app.h>
 #include <wx/frame.h>
@@ -136,30 +133,16 @@ GLuint Compile(GLenum kind, const char* source) {
 class PlainGlSide {
 public:
     bool Open(int width, int height) {
-        frame_ = new wxFrame(nullptr, wxID_ANY, "Plain OpenGL");
-        wxGLAttributes attributes;
-        attributes.PlatformDefaults().RGBA().DoubleBuffer().Depth(24).EndList();
-        if (!wxGLCanvas::IsDisplaySupported(attributes)) return false;
-        canvas_ = new wxGLCanvas(frame_, attributes, wxID_ANY, wxDefaultPosition, wxSize(width, height));
-        frame_->SetClientSize(width, height);
-        frame_->Show();
-        wxTheApp->Yield(true);
-        wxGLContextAttrs contextAttributes;
-        contextAttributes.PlatformDefaults().CoreProfile().OGLVersion(3, 3).EndList();
-        context_ = std::make_unique<wxGLContext>(canvas_, nullptr, &contextAttributes);
-        if (!context_->IsOK() || !MakeCurrent()) return false;
-        if (epoxy_has_glx_extension(glXGetCurrentDisplay(), 0, "GLX_MESA_swap_control")) glXSwapIntervalMESA(0);
+        if (!window_.Open(width, height, 3, 3)) return false;
         width_ = width;
         height_ = height;
         return Build();
     }
 
-    bool MakeCurrent() { return canvas_->SetCurrent(*context_); }
+    bool MakeCurrent() { return window_.MakeCurrent(); }
 
     // Lets go of the context, so the runtime can make its EGL one current.
-    static void Release() {
-        if (glXGetCurrentContext() != nullptr) glXMakeCurrent(glXGetCurrentDisplay(), 0, nullptr);
-    }
+    static void Release() { PlainGlWindow::ReleaseCurrent(); }
 
     void Load(const std::vector<occludra::SceneVertex>& vertices) {
         MakeCurrent();
@@ -177,10 +160,10 @@ public:
         const Matrix wvp = SceneMatrix(static_cast<float>(width_) / height_, angle);
         glUniformMatrix4fv(wvpLocation_, 1, GL_FALSE, wvp.m);
         glDrawArrays(GL_TRIANGLES, 0, vertexCount_);
-        canvas_->SwapBuffers();
+        window_.SwapBuffers();
     }
 
-    wxFrame* frame() const { return frame_; }
+    wxFrame* frame() const { return window_.frame(); }
 
     void Close() {
         if (MakeCurrent()) {
@@ -189,9 +172,7 @@ public:
             glDeleteTextures(1, &texture_);
             glDeleteProgram(program_);
         }
-        Release();
-        context_.reset();
-        frame_->Destroy();
+        window_.Close();
     }
 
 private:
@@ -249,9 +230,7 @@ private:
         return glGetError() == GL_NO_ERROR;
     }
 
-    wxFrame* frame_ = nullptr;
-    wxGLCanvas* canvas_ = nullptr;
-    std::unique_ptr<wxGLContext> context_;
+    PlainGlWindow window_;
     GLuint program_ = 0, texture_ = 0, array_ = 0, buffer_ = 0;
     GLint wvpLocation_ = -1;
     GLsizei vertexCount_ = 0;

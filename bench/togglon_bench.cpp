@@ -19,10 +19,7 @@
 //
 //   ossiant_togglon_bench [seconds per run of table 2, default 10] [fps]
 //   ("fps" runs table 2 alone)
-#include <epoxy/gl.h>
-#include <epoxy/glx.h>
-// Xlib's macro, which would clash with the frame clock's member of that name.
-#undef CurrentTime
+#include "plain_gl_window.h"
 
 #include <wx/app.h>
 #include <wx/frame.h>
@@ -158,30 +155,16 @@ GLuint SeparableProgram(GLenum kind, const char* source) {
 class PlainGlSide {
 public:
     bool Open(int width, int height) {
-        frame_ = new wxFrame(nullptr, wxID_ANY, "Plain OpenGL");
-        wxGLAttributes attributes;
-        attributes.PlatformDefaults().RGBA().DoubleBuffer().Depth(24).EndList();
-        if (!wxGLCanvas::IsDisplaySupported(attributes)) return false;
-        canvas_ = new wxGLCanvas(frame_, attributes, wxID_ANY, wxDefaultPosition, wxSize(width, height));
-        frame_->SetClientSize(width, height);
-        frame_->Show();
-        wxTheApp->Yield(true);
-        wxGLContextAttrs contextAttributes;
-        contextAttributes.PlatformDefaults().CoreProfile().OGLVersion(4, 5).EndList();
-        context_ = std::make_unique<wxGLContext>(canvas_, nullptr, &contextAttributes);
-        if (!context_->IsOK() || !MakeCurrent()) return false;
-        if (epoxy_has_glx_extension(glXGetCurrentDisplay(), 0, "GLX_MESA_swap_control")) glXSwapIntervalMESA(0);
+        if (!window_.Open(width, height, 4, 5)) return false;
         width_ = width;
         height_ = height;
         return Build();
     }
 
-    bool MakeCurrent() { return canvas_->SetCurrent(*context_); }
+    bool MakeCurrent() { return window_.MakeCurrent(); }
 
     // Lets go of the context, so the runtime can make its EGL one current.
-    static void Release() {
-        if (glXGetCurrentContext() != nullptr) glXMakeCurrent(glXGetCurrentDisplay(), 0, nullptr);
-    }
+    static void Release() { PlainGlWindow::ReleaseCurrent(); }
 
     // Both scenes of a geometry level, built the way a restore builds them.
     void Load(uint32_t triangles) {
@@ -223,10 +206,10 @@ public:
             if (s.buffers) glBindVertexBuffer(0, buffers_[set_], 0, sizeof(togglon::ProfilerVertex));
             glDrawArrays(GL_TRIANGLES, 0, vertexCount_);
         }
-        canvas_->SwapBuffers();
+        window_.SwapBuffers();
     }
 
-    wxFrame* frame() const { return frame_; }
+    wxFrame* frame() const { return window_.frame(); }
 
     void Close() {
         if (MakeCurrent()) {
@@ -239,9 +222,7 @@ public:
                 glDeleteProgram(fragmentPrograms_[i]);
             }
         }
-        Release();
-        context_.reset();
-        frame_->Destroy();
+        window_.Close();
     }
 
 private:
@@ -317,9 +298,7 @@ private:
         glCullFace(GL_BACK);
     }
 
-    wxFrame* frame_ = nullptr;
-    wxGLCanvas* canvas_ = nullptr;
-    std::unique_ptr<wxGLContext> context_;
+    PlainGlWindow window_;
     GLuint vertexPrograms_[2] = {}, fragmentPrograms_[2] = {}, pipeline_ = 0;
     GLuint textures_[2] = {}, arrays_[2] = {}, buffers_[2] = {};
     float wvp_[16] = {};
