@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "app_test_support.h"
+#include "window_driving.h"
 #include "settings/settings_window.h"
 
 namespace apptest {
@@ -22,12 +23,9 @@ class SettingsEmbeddingTest : public ProbeFixture {
 protected:
     void SetUp() override {
         ProbeFixture::SetUp();
-        host_ = new wxFrame(nullptr, wxID_ANY, "Shell stand-in", wxPoint(0, 0), wxSize(900, 700));
+        host_ = fixture::OpenShellStandIn();
         // The shell's window has other children beside the settings area.
         new wxTreeCtrl(host_, wxID_ANY, wxPoint(0, 0), wxSize(200, 400));
-        host_->Show();
-        host_->Raise();
-        wxTheApp->SetTopWindow(host_);
         Pump();
     }
     void TearDown() override {
@@ -59,11 +57,7 @@ TEST_F(SettingsEmbeddingTest, ShowSettingsEmbedsTheWindowWithFourPagesInOrder) {
     wxChoice* triangles = Choice(sheet->GetPage(0), probe::CProbePropertyPage::kTrianglesList);
     ASSERT_NE(triangles, nullptr);
     EXPECT_EQ(triangles->GetSelection(), 2);
-    triangles->SetSelection(4);
-    wxCommandEvent pick(wxEVT_CHOICE, triangles->GetId());
-    pick.SetInt(4);
-    pick.SetEventObject(triangles);
-    triangles->ProcessWindowEvent(pick);
+    fixture::PickChoice(triangles, 4);
     EXPECT_EQ(probe_->triangleCount, 5);
 
     // SetParameters while shown moves the selections.
@@ -101,12 +95,9 @@ TEST_F(SettingsEmbeddingTest, RendererPageListsThisMachinesAdapterAndHardwareDev
 
     // A device list change writes into the object at once.
     devices->SetSelection(0);
-    wxCommandEvent pick(wxEVT_CHOICE, processing->GetId());
-    pick.SetInt(static_cast<int>(processing->GetCount()) - 1);
-    pick.SetEventObject(processing);
-    processing->SetSelection(pick.GetInt());
-    processing->ProcessWindowEvent(pick);
-    EXPECT_EQ(probe_->settings.vertexProcessingIndex, pick.GetInt());
+    const int last = static_cast<int>(processing->GetCount()) - 1;
+    fixture::PickChoice(processing, last);
+    EXPECT_EQ(probe_->settings.vertexProcessingIndex, last);
 }
 
 TEST_F(SettingsEmbeddingTest, WithoutAParentWindowShowSettingsFailsWithAnEmptyMessage) {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "window_driving.h"
 #include "occludra_page.h"
 #include "occludra_test_support.h"
 #include "settings/settings_window.h"
@@ -185,11 +186,7 @@ class OccludraPageTest : public OccludraFixture {
 protected:
     void SetUp() override {
         OccludraFixture::SetUp();
-        host_ = new wxFrame(nullptr, wxID_ANY, "Shell stand-in", wxPoint(0, 0), wxSize(900, 700));
-        host_->Show();
-        host_->Raise();
-        wxTheApp->SetTopWindow(host_);
-        Pump();
+        host_ = fixture::OpenShellStandIn();
     }
     void TearDown() override {
         test_->HideSettings();
@@ -205,13 +202,7 @@ protected:
         return dynamic_cast<COccludraPropertyPage*>(dialog->testPage());
     }
 
-    static void Pick(wxChoice* list, int index) {
-        list->SetSelection(index);
-        wxCommandEvent pick(wxEVT_CHOICE, list->GetId());
-        pick.SetInt(index);
-        pick.SetEventObject(list);
-        list->ProcessWindowEvent(pick);
-    }
+    static void Pick(wxChoice* list, int index) { fixture::PickChoice(list, index); }
 
     wxFrame* host_ = nullptr;
 };

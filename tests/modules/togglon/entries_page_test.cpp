@@ -15,6 +15,7 @@
 #include <limits>
 #include <vector>
 
+#include "window_driving.h"
 #include "settings/settings_window.h"
 #include "togglon_page.h"
 #include "togglon_test_support.h"
@@ -209,11 +210,7 @@ class TogglonPageTest : public TogglonFixture {
 protected:
     void SetUp() override {
         TogglonFixture::SetUp();
-        host_ = new wxFrame(nullptr, wxID_ANY, "Shell stand-in", wxPoint(0, 0), wxSize(900, 700));
-        host_->Show();
-        host_->Raise();
-        wxTheApp->SetTopWindow(host_);
-        Pump();
+        host_ = fixture::OpenShellStandIn();
     }
     void TearDown() override {
         test_->HideSettings();
@@ -229,13 +226,7 @@ protected:
         return dynamic_cast<CTogglonPropertyPage*>(dialog->testPage());
     }
 
-    static void Pick(wxChoice* list, int index) {
-        list->SetSelection(index);
-        wxCommandEvent pick(wxEVT_CHOICE, list->GetId());
-        pick.SetInt(index);
-        pick.SetEventObject(list);
-        list->ProcessWindowEvent(pick);
-    }
+    static void Pick(wxChoice* list, int index) { fixture::PickChoice(list, index); }
 
     // A click as the user makes it: the box toggles, then the event runs.
     static void Click(wxCheckBox* box) {
