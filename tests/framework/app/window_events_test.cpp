@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "window_pictures.h"
 #include "app/d3d_window.h"
 #include "app_test_support.h"
 #include "d3dx9/d3dx9.h"
@@ -25,7 +26,10 @@ TEST_F(WindowEventsTest, ANewClientSizeResetsTheDeviceToIt) {
     ASSERT_EQ(probe_->Step(), 0);
     const int restores = probe_->restores;
     probe_->window()->SetClientSize(800, 560);
-    Pump();
+    // Until the window has its new size and the device has followed it.
+    fixture::PumpWindowEventsUntil([&] {
+        return probe_->window()->GetClientSize() == wxSize(800, 560) && probe_->backBufferDesc().Width == 800u;
+    });
     EXPECT_EQ(probe_->backBufferDesc().Width, 800u);
     EXPECT_EQ(probe_->backBufferDesc().Height, 560u);
     EXPECT_EQ(probe_->restores, restores + 1);

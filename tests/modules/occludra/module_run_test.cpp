@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "window_pictures.h"
 #include "app/d3d_window.h"
 #include "occludra_test_support.h"
 
@@ -102,7 +103,10 @@ TEST_F(OccludraRunTest, TheDeviceDrawsTheBuiltSceneBeforeAndAfterAReset) {
     checkPicture();
 
     test_->window()->SetClientSize(720, 500);
-    Pump();
+    // Until the window has its new size and the device has followed it.
+    fixture::PumpWindowEventsUntil([&] {
+        return test_->window()->GetClientSize() == wxSize(720, 500) && test_->backBufferDesc().Width == 720u;
+    });
     ASSERT_EQ(test_->backBufferDesc().Width, 720u);
     ASSERT_EQ(test_->backBufferDesc().Height, 500u);
     EXPECT_FLOAT_EQ(test_->aspect(), 720.0f / 500.0f);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "window_pictures.h"
 #include "app/d3d_window.h"
 #include "togglon_test_support.h"
 
@@ -95,7 +96,11 @@ TEST_F(TogglonRunTest, BothVertexBuffersHoldTheirScenesAndComeBackIdenticalAfter
     for (const wxSize size : {wxSize(720, 500), wxSize(600, 420)}) {
         SCOPED_TRACE(size.x);
         test_->window()->SetClientSize(size);
-        Pump();
+        // Until the window has its new size and the device has followed it.
+        fixture::PumpWindowEventsUntil([&] {
+            return test_->window()->GetClientSize() == size &&
+                   test_->backBufferDesc().Width == static_cast<UINT>(size.x);
+        });
         ASSERT_EQ(test_->backBufferDesc().Width, static_cast<UINT>(size.x));
         EXPECT_FLOAT_EQ(test_->aspect(), static_cast<float>(size.x) / static_cast<float>(size.y));
         EXPECT_EQ(BufferBytes(test_->vertexBuffer(0)), a);
